@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/data/scene_files.h"
+
+#include <memory>
+#include <string>
+
+namespace offroad {
+
+// How to run the game: from the command line, or set by a test.
+struct HostOptions {
+    bool headless = false;
+    std::string firstScene;     // empty: the first scene of the build list
+    std::string storePath;      // empty: the per-user data folder; ":memory:" in memory
+    unsigned seed = 0;          // 0: from the clock
+    bool seedGiven = false;
+    float frameTime = 1.0f / 60.0f; // seconds per frame when headless
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool offscreenRendering = false; // headless with a screenshot: render through GL offscreen
+};
+
+// The engine with its back ends, set up for a window or for headless runs.
+class GameHost {
+public:
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+
+    eng::Engine& engine() { return engine_; }
+    eng::SceneFiles& scenes() { return scenes_; }
+    const HostOptions& options() const { return options_; }
+
+    // One frame of the given length (seconds).
+    void frame(float dt);
+    // Runs frames until quit; the real-time loop of the windowed game.
+    int runInteractive();
+
+private:
+    HostOptions options_;
+    eng::Engine engine_;
+    eng::SceneFiles scenes_;
+};
+
+} // namespace offroad

@@ -1,0 +1,439 @@
+#include "platform/core/engine.h"
+
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    // Components may talk to systems while they go, so objects go first.
+    while (!roots_.empty()) destroyNow(roots_.back());
+    objects_.clear();
+    routines_.clear();
+    newRoutines_.clear();
+    if (store_) store_->commit();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::frame(float unscaledDeltaTime) {
+    // 1. Scene switch, if one was asked for during the previous frame.
+    if (!pendingScene_.empty()) {
+        if (pendingFrames_ > 0)
+            --pendingFrames_;
+        else
+            switchScene();
+    }
+
+    time_.unscaledDeltaTime = unscaledDeltaTime;
+    time_.unscaledTime += unscaledDeltaTime;
+    time_.deltaTime = unscaledDeltaTime * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    for (EngineSystem* s : systems_) s->onFrameBegin(*this);
+
+    // 2. Physics steps.
+    flushStarts();
+    runPhysicsSteps();
+
+    // 3. Frame steps.
+    flushStarts();
+    dispatch(Component::kFrame, [](Component& c) { c.onFrame(); });
+
+    // 4. Routines whose wait has run out.
+    runRoutines();
+
+    // 5. After-update steps.
+    flushStarts();
+    dispatch(Component::kLateFrame, [](Component& c) { c.onLateFrame(); });
+    for (EngineSystem* s : systems_) s->onAfterLateFrame(*this);
+
+    // 6. Cameras render; 7. GUI passes.
+    for (EngineSystem* s : systems_) s->onRender(*this);
+    for (EngineSystem* s : systems_) s->onGui(*this);
+
+    // Destroyed objects go at the end of the frame; changed keys are committed.
+    destroyPending();
+    for (EngineSystem* s : systems_) s->onFrameEnd(*this);
+    if (store_) store_->commit();
+}
+
+void Engine::runPhysicsSteps() {
+    if (time_.timeScale <= 0.0f) return;
+    physicsAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    // A small epsilon keeps 0.02 s frames from losing a step to rounding.
+    while (physicsAccumulator_ + 1e-6f >= time_.fixedDeltaTime &&
+           steps < time_.maxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        ++steps;
+        dispatch(Component::kPhysicsStep, [](Component& c) { c.onPhysicsStep(); });
+        for (EngineSystem* s : systems_) s->onPhysicsStep(*this, time_.fixedDeltaTime);
+        flushStarts();
+    }
+    // A frame too long to catch up with drops the rest instead of snowballing.
+    if (steps == time_.maxPhysicsStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime)
+        physicsAccumulator_ = 0;
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+}
+
+template <class F>
+void Engine::dispatch(Component::Moment m, F&& call) {
+    bool outer = !dispatching_;
+    dispatching_ = true;
+    // Components added during the loop are not started yet, so they wait.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->uses(m) || !c->isActiveAndEnabled()) continue;
+        call(*c);
+    }
+    if (outer) dispatching_ = false;
+}
+
+void Engine::runGuiPass() {
+    flushStarts();
+    dispatch(Component::kGui, [](Component& c) { c.onGui(); });
+}
+
+void Engine::sendCameraRendered(Object& cameraObject, Camera& camera) {
+    for (auto& c : cameraObject.components())
+        if (c->started_ && c->uses(Component::kCameraRendered) && c->isActiveAndEnabled())
+            c->onCameraRendered(camera);
+}
+
+void Engine::runRoutines() {
+    for (auto& r : newRoutines_) routines_.push_back(std::move(r));
+    newRoutines_.clear();
+    for (auto& r : routines_) {
+        Component* owner = r.owner.get();
+        if (!owner || r.routine.done() || time_.time + 1e-6f < r.resumeAt) continue;
+        float wait = r.routine.resume();
+        r.resumeAt = time_.time + wait;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](RoutineEntry& r) { return !r.owner || r.routine.done(); }),
+                    routines_.end());
+}
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    if (routine.done()) return;
+    // The routine runs to its first wait at once, as a call would.
+    float wait = routine.resume();
+    if (routine.done()) return;
+    newRoutines_.push_back({Ref<Component>(&owner), std::move(routine), time_.time + wait});
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::registerComponent(Component* c) {
+    components_.push_back(c);
+    if (deferDepth_ > 0)
+        pendingCreate_.push_back(c);
+    else if (c->object().activeInHierarchy())
+        createComponent(*c);
+}
+
+void Engine::endDeferredCreation() {
+    if (--deferDepth_ > 0) return;
+    auto pending = std::move(pendingCreate_);
+    pendingCreate_.clear();
+    for (Component* c : pending)
+        if (!c->isDestroyed() && c->object().activeInHierarchy() && !c->created_)
+            createComponent(*c);
+}
+
+void Engine::createComponent(Component& c) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.isDestroyed()) return;
+    if (c.isActiveAndEnabled()) enableComponent(c);
+    pendingStart_.push_back(&c);
+}
+
+void Engine::enableComponent(Component& c) {
+    if (c.enableSent_) return;
+    c.enableSent_ = true;
+    c.onEnable();
+}
+
+void Engine::disableComponent(Component& c) {
+    if (!c.enableSent_) return;
+    c.enableSent_ = false;
+    c.onDisable();
+}
+
+void Engine::objectActivated(Object& o, bool active) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.isDestroyed()) continue;
+        if (active) {
+            if (deferDepth_ > 0 && !c.created_) continue;
+            if (!c.created_) {
+                createComponent(c);
+            } else if (c.enabled_) {
+                enableComponent(c);
+                if (!c.started_) pendingStart_.push_back(&c);
+            }
+        } else {
+            disableComponent(c);
+        }
+    }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (!c.created_) return;
+    if (c.isActiveAndEnabled()) {
+        enableComponent(c);
+        if (!c.started_) pendingStart_.push_back(&c);
+    } else {
+        disableComponent(c);
+    }
+}
+
+void Engine::flushStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : batch) {
+            if (c->isDestroyed() || c->started_) continue;
+            if (!c->isActiveAndEnabled()) continue; // started when enabled again
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* Engine::createObject(const std::string& name, Transform* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, name));
+    Object* o = objects_.back().get();
+    roots_.push_back(o);
+    if (parent) o->transform().setParent(parent, false);
+    return o;
+}
+
+void Engine::reparented(Object& child, Transform* oldParent) {
+    Transform* p = child.transform().parent();
+    if (!oldParent && p) roots_.erase(std::remove(roots_.begin(), roots_.end(), &child), roots_.end());
+    if (oldParent && !p) roots_.push_back(&child);
+    if (p && p->object().isPersistent()) child.persistent_ = true;
+    child.refreshActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
+}
+
+void Engine::destroy(Object* object) {
+    if (!object || object->pendingDestroy_ || object->isDestroyed()) return;
+    object->pendingDestroy_ = true;
+    pendingDestroy_.push_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->isDestroyed()) return;
+    pendingDestroyComponents_.push_back(component);
+}
+
+void Engine::destroyImmediate(Object* object) {
+    if (object && !object->isDestroyed()) destroyNow(object);
+}
+
+void Engine::destroyPending() {
+    for (size_t i = 0; i < pendingDestroyComponents_.size(); ++i) {
+        Component* c = pendingDestroyComponents_[i];
+        if (c->isDestroyed()) continue;
+        disableComponent(*c);
+        if (c->created_) c->onDestroy();
+        c->expireReferences();
+        auto it = std::find(components_.begin(), components_.end(), c);
+        if (it != components_.end()) *it = nullptr;
+        auto& list = c->object().components_;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                   list.end());
+        componentsRemoved_ = true;
+    }
+    pendingDestroyComponents_.clear();
+    // Destroying may destroy more (onDestroy handlers), so walk by index.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* o = pendingDestroy_[i];
+        if (!o->isDestroyed()) destroyNow(o);
+    }
+    pendingDestroy_.clear();
+    if (componentsRemoved_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                          components_.end());
+        componentsRemoved_ = false;
+    }
+}
+
+void Engine::destroyNow(Object* o) {
+    // Children first, so a parent's handlers still see its own components.
+    Transform& t = o->transform();
+    while (t.childCount() > 0) destroyNow(&t.child(t.childCount() - 1)->object());
+    for (auto& c : o->components_) {
+        if (c->isDestroyed()) continue;
+        disableComponent(*c);
+        if (c->created_) c->onDestroy();
+    }
+    for (auto& c : o->components_) {
+        c->expireReferences();
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) *it = nullptr;
+    }
+    componentsRemoved_ = true;
+    o->expireReferences();
+    if (Transform* p = o->transform().parent()) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
+        o->transform().parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    }
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+    if (!dispatching_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                          components_.end());
+        componentsRemoved_ = false;
+    }
+}
+
+void Engine::dontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    Object* root = &object->transform().root()->object();
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->persistent_ = true;
+        for (Transform* c : o->transform().children()) stack.push_back(&c->object());
+    }
+}
+
+static bool splitFirst(const std::string& path, std::string& head, std::string& rest) {
+    auto slash = path.find('/');
+    if (slash == std::string::npos) {
+        head = path;
+        rest.clear();
+        return false;
+    }
+    head = path.substr(0, slash);
+    rest = path.substr(slash + 1);
+    return true;
+}
+
+Object* Engine::findIn(const std::string& path, bool includeInactive) const {
+    std::string head, rest;
+    if (splitFirst(path, head, rest)) {
+        for (Object* r : roots_) {
+            if (r->name() != head || r->isPendingDestroy()) continue;
+            Transform* t = &r->transform();
+            std::string p = rest, h, rr;
+            while (t) {
+                bool more = splitFirst(p, h, rr);
+                t = t->find(h);
+                if (!more) break;
+                p = rr;
+            }
+            if (t && (includeInactive || t->object().activeInHierarchy())) return &t->object();
+        }
+        return nullptr;
+    }
+    // A plain name: any object in the hierarchy, roots first, in creation order.
+    std::vector<const Transform*> queue;
+    for (Object* r : roots_) queue.push_back(&r->transform());
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Object& o = queue[i]->object();
+        if (o.isPendingDestroy()) continue;
+        if (!includeInactive && !o.activeInHierarchy()) continue;
+        if (o.name() == path) return &o;
+        for (Transform* c : queue[i]->children()) queue.push_back(c);
+    }
+    return nullptr;
+}
+
+Object* Engine::find(const std::string& nameOrPath) const { return findIn(nameOrPath, false); }
+
+Object* Engine::findIncludingInactive(const std::string& nameOrPath) const {
+    return findIn(nameOrPath, true);
+}
+
+std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isPendingDestroy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+Object* Engine::findWithTag(const std::string& tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::buildIndexOf(const std::string& name) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+void Engine::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    pendingFrames_ = 0;
+}
+
+void Engine::loadSceneAsync(const std::string& name) {
+    pendingScene_ = name;
+    pendingFrames_ = 2;
+}
+
+void Engine::unloadScene() {
+    for (EngineSystem* s : systems_) s->onSceneUnloading(*this);
+    std::vector<Object*> doomed;
+    for (Object* r : roots_)
+        if (!r->isPersistent()) doomed.push_back(r);
+    for (Object* r : doomed) destroyNow(r);
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](Object* o) { return o->isDestroyed(); }),
+                          pendingDestroy_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->isDestroyed(); }),
+                        pendingStart_.end());
+}
+
+void Engine::switchScene() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    unloadScene();
+    sceneName_ = name;
+    sceneIndex_ = buildIndexOf(name);
+    time_.levelLoadTime = time_.time;
+    lastLoadFailed_ = false;
+    beginDeferredCreation();
+    if (!loader_ || !loader_->loadScene(*this, name)) {
+        lastLoadFailed_ = true;
+        Log::error("scene '" + name + "' could not be loaded");
+    }
+    endDeferredCreation();
+    // Every component hears of the load: the new scene's and the persistent ones.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->created_ && c->uses(Component::kSceneLoaded) && c->isActiveAndEnabled())
+            c->onSceneLoaded(sceneIndex_);
+    }
+    for (EngineSystem* s : systems_) s->onSceneLoaded(*this);
+    for (auto& l : sceneListeners_) l(sceneName_);
+}
+
+void Engine::removeSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+} // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// The persistent key-value store the game keeps its progress and settings in.
+// Values are 32-bit ints, or floats for the few keys that hold one; an absent
+// key reads as 0. Changes are buffered and made durable by commit(), which the
+// engine calls at the end of every frame and at exit.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual bool hasKey(const std::string& key) const = 0;
+    virtual int getInt(const std::string& key) const = 0;
+    virtual float getFloat(const std::string& key) const = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+
+    // True when the key holds a float (set through setFloat); for printing.
+    virtual bool isFloat(const std::string& key) const = 0;
+
+    // Writes every key changed since the last commit in one transaction.
+    virtual void commit() = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/data/value_codec.h"
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// One designer field of a component class: how to read it from scene data and
+// how to print it.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&)> write;
+};
+
+// One public operation, callable from UI buttons and the automation script.
+struct OperationInfo {
+    std::string name;
+    int arity = 0;
+    // Arguments arrive as text (from a script line or scene data).
+    std::function<void(Component&, const std::vector<std::string>&)> call;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(const std::string& n) const;
+    const OperationInfo* operation(const std::string& n) const;
+};
+
+// Parses one operation argument from text.
+template <class A>
+A parseArgument(const std::string& text) {
+    if constexpr (std::is_same_v<A, std::string>) {
+        return text;
+    } else if constexpr (std::is_same_v<A, bool>) {
+        return text == "true" || text == "1";
+    } else {
+        std::istringstream in(text);
+        A value{};
+        in >> value;
+        if (in.fail()) throw std::invalid_argument("not a number: " + text);
+        return value;
+    }
+}
+
+// The declaration of a class's fields and operations, written once per class:
+//
+//   void mainSceneScript::describe(eng::Fields<mainSceneScript>& f) {
+//       f.field("timeToWin", &mainSceneScript::timeToWin);
+//       f.operation("OnPauseClick", &mainSceneScript::OnPauseClick);
+//   }
+template <class C>
+class Fields {
+public:
+    explicit Fields(ClassInfo& info) : info_(info) {}
+
+    template <class M>
+    Fields& field(const char* name, M C::*member) {
+        info_.fields.push_back(
+            {name,
+             [member](Component& c, const Json& j, LoadContext& ctx) {
+                 readValue(j, static_cast<C&>(c).*member, ctx);
+             },
+             [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); }});
+        return *this;
+    }
+
+    template <class... A>
+    Fields& operation(const char* name, void (C::*fn)(A...)) {
+        info_.operations.push_back(
+            {name, static_cast<int>(sizeof...(A)),
+             [fn](Component& c, const std::vector<std::string>& args) {
+                 call(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
+             }});
+        return *this;
+    }
+
+private:
+    template <class... A, size_t... I>
+    static void call(C& c, void (C::*fn)(A...), const std::vector<std::string>& args,
+                     std::index_sequence<I...>) {
+        (c.*fn)(parseArgument<std::decay_t<A>>(args.at(I))...);
+    }
+    ClassInfo& info_;
+};
+
+} // namespace eng
