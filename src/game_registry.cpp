@@ -1,8 +1,18 @@
 // Registers every component class that scene data can name.
 #include "game_registry.h"
 
+#include "platform/data/component_registry.h"
+
 namespace offroad {
 
-void registerAllComponents() {}
+void registerAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = eng::ComponentRegistry::instance();
+    (void)r;
+    // -- register: engine modules
+    // -- register: game
+}
 
 } // namespace offroad

@@ -18,6 +18,14 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     engine_.setStore(std::make_unique<eng::MemoryStore>());
     engine_.setSceneLoader(&scenes_);
     engine_.setBuildList(eng::SceneFiles::readBuildList());
+
+    // Back ends, in the order their frame hooks run (each install adds its system).
+    // -- install: input
+    // -- install: physics
+    // -- install: audio
+    // -- install: render
+    // -- install: gui
+    // -- install: packages
 }
 
 GameHost::~GameHost() = default;
