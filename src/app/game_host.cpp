@@ -2,7 +2,10 @@
 
 #include "game_registry.h"
 #include "platform/core/log.h"
-#include "platform/store/memory_store.h"
+#include "platform/store/open_store.h"
+#include "platform/store/store_path.h"
+
+#include <SDL.h>
 
 #include <chrono>
 
@@ -15,7 +18,13 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
                         : static_cast<unsigned>(
                               std::chrono::steady_clock::now().time_since_epoch().count());
     engine_.random().seed(seed);
-    engine_.setStore(std::make_unique<eng::MemoryStore>());
+    std::string storePath = options.storePath;
+    if (storePath.empty()) {
+        char* pref = SDL_GetPrefPath("offroad-studio", "offroad");
+        storePath = eng::defaultStorePath(pref ? pref : "");
+        SDL_free(pref);
+    }
+    engine_.setStore(eng::openStore(storePath, [](const std::string& m) { eng::Log::warning(m); }));
     engine_.setSceneLoader(&scenes_);
     engine_.setBuildList(eng::SceneFiles::readBuildList());
 
@@ -30,10 +39,37 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 
 GameHost::~GameHost() = default;
 
-void GameHost::frame(float dt) { engine_.frame(dt); }
+void GameHost::frame(float dt) {
+    if (pumpEvents) pumpEvents();
+    engine_.frame(dt);
+}
+
+bool GameHost::start() {
+    std::string first = options_.firstScene;
+    if (first.empty() && !engine_.buildList().empty()) first = engine_.buildList().front();
+    if (first.empty()) {
+        eng::Log::error("no scene to start with: the build list is empty");
+        return false;
+    }
+    engine_.loadScene(first);
+    frame(options_.frameTime);
+    return !engine_.lastLoadFailed();
+}
+
+int GameHost::screenWidth() const { return options_.width; }
+int GameHost::screenHeight() const { return options_.height; }
 
 int GameHost::runInteractive() {
-    while (!engine_.quitRequested()) frame(options_.frameTime);
+    // Real time: each frame lasts what the last one took, capped so a stall is not a jump.
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!engine_.quitRequested()) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / freq);
+        last = now;
+        if (options_.headless) dt = options_.frameTime;
+        frame(std::min(dt, 0.1f));
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/scene_files.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,18 @@ public:
     void frame(float dt);
     // Runs frames until quit; the real-time loop of the windowed game.
     int runInteractive();
+    // Loads the first scene (the option's, or build index 0) and runs the frame that
+    // switches to it; false when it could not be loaded.
+    bool start();
+
+    int screenWidth() const;
+    int screenHeight() const;
+
+    // What the automation script needs of the back ends; empty until a back end sets it.
+    std::function<bool(eng::Object&)> pressUiButton; // press the scene UI button on an object
+    std::function<void(eng::Object&)> stopBody;      // stop the rigid body of a teleported object
+    std::function<bool(const std::string&)> screenshot; // PNG of the current frame
+    std::function<void()> pumpEvents;                // window and input events, once a frame
 
 private:
     HostOptions options_;

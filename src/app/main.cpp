@@ -1,1 +1,55 @@
-int main() { return 0; }
+// The offroad program: the game in a window, or headless for scripts and CI.
+#include "app/command_line.h"
+#include "app/game_host.h"
+#include "app/script_runner.h"
+#include "platform/core/log.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+int main(int argc, char** argv) {
+    using namespace offroad;
+    CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!cl.error.empty()) {
+        std::cerr << "offroad: " << cl.error << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << usageText();
+        return 0;
+    }
+
+    Script script;
+    if (!cl.scriptPath.empty()) {
+        std::ostringstream text;
+        if (cl.scriptPath == "-") {
+            text << std::cin.rdbuf();
+        } else {
+            std::ifstream in(cl.scriptPath);
+            if (!in) {
+                std::cerr << "offroad: cannot read script " << cl.scriptPath << "\n";
+                return 2;
+            }
+            text << in.rdbuf();
+        }
+        script = parseScript(text.str());
+        if (!script.error.empty()) {
+            std::cerr << "offroad: script error: " << script.error << "\n";
+            return 2;
+        }
+        // A headless run with a screenshot renders offscreen through GL.
+        for (auto& line : script.lines)
+            if (line.words[0] == "screenshot") cl.host.offscreenRendering = true;
+    }
+
+    GameHost host(cl.host);
+    if (!host.start()) return 2;
+    if (!cl.scriptPath.empty()) {
+        ScriptRunner runner(host, std::cout, std::cerr);
+        int status = runner.run(script);
+        if (host.scenes().errorCount() > 0 && status == 0) status = 2;
+        return status;
+    }
+    return host.runInteractive();
+}

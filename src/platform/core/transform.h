@@ -2,6 +2,8 @@
 
 #include "platform/math/mat4.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -69,6 +71,7 @@ public:
     bool isChildOf(const Transform& other) const;
 
 private:
+    friend class Engine;
     Object& owner_;
     Vec3 localPosition_;
     Quat localRotation_;

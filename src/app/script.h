@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace offroad {
+
+// One command of an automation script: its words and its line number.
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;
+    std::string error; // the first malformed line, when there is one
+};
+
+// Splits the text into commands ('#' starts a comment; words split on spaces;
+// "double quotes" keep spaces) and checks each command's shape.
+Script parseScript(const std::string& text);
+
+} // namespace offroad
