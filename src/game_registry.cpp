@@ -1,6 +1,7 @@
 // Registers every component class that scene data can name.
 #include "game_registry.h"
 
+#include "game/game_components.h"
 #include "platform/data/component_registry.h"
 
 namespace offroad {
@@ -10,9 +11,9 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     auto& r = eng::ComponentRegistry::instance();
-    (void)r;
     // -- register: engine modules
     // -- register: game
+    registerGameComponents(r);
 }
 
 } // namespace offroad

@@ -70,7 +70,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             if (value(v)) cl.scriptPath = v;
         } else if (a == "--seed") {
-            if (value(v) && !parseUnsigned(v, cl.host.seed)) fail("--seed takes a whole number, not '" + v + "'");
+            if (value(v) && !parseUnsigned(v, cl.host.seed))
+                fail("--seed takes a whole number, not '" + v + "'");
             cl.host.seedGiven = true;
         } else if (a == "--frame-time") {
             if (value(v) && (!parseFloat(v, cl.host.frameTime) || !(cl.host.frameTime > 0.0f) ||
@@ -81,7 +82,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 unsigned w = 0, h = 0;
                 auto x = v.find('x');
                 if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) ||
-                    !parseUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
+                    !parseUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 ||
+                    h > 16384)
                     fail("--size takes WIDTHxHEIGHT in pixels, not '" + v + "'");
                 cl.host.width = static_cast<int>(w);
                 cl.host.height = static_cast<int>(h);

@@ -11,7 +11,7 @@ struct CommandLine {
     HostOptions host;
     std::string scriptPath; // "-" reads standard input
     bool help = false;
-    std::string error;      // set when the options are bad
+    std::string error; // set when the options are bad
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);

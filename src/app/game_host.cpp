@@ -13,10 +13,10 @@ namespace offroad {
 
 GameHost::GameHost(const HostOptions& options) : options_(options) {
     registerAllComponents();
-    unsigned seed = options.seedGiven
-                        ? options.seed
-                        : static_cast<unsigned>(
-                              std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned seed =
+        options.seedGiven
+            ? options.seed
+            : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_.random().seed(seed);
     std::string storePath = options.storePath;
     if (storePath.empty()) {
@@ -56,8 +56,12 @@ bool GameHost::start() {
     return !engine_.lastLoadFailed();
 }
 
-int GameHost::screenWidth() const { return options_.width; }
-int GameHost::screenHeight() const { return options_.height; }
+int GameHost::screenWidth() const {
+    return options_.width;
+}
+int GameHost::screenHeight() const {
+    return options_.height;
+}
 
 int GameHost::runInteractive() {
     // Real time: each frame lasts what the last one took, capped so a stall is not a jump.

@@ -12,9 +12,9 @@ namespace offroad {
 // How to run the game: from the command line, or set by a test.
 struct HostOptions {
     bool headless = false;
-    std::string firstScene;     // empty: the first scene of the build list
-    std::string storePath;      // empty: the per-user data folder; ":memory:" in memory
-    unsigned seed = 0;          // 0: from the clock
+    std::string firstScene; // empty: the first scene of the build list
+    std::string storePath;  // empty: the per-user data folder; ":memory:" in memory
+    unsigned seed = 0;      // 0: from the clock
     bool seedGiven = false;
     float frameTime = 1.0f / 60.0f; // seconds per frame when headless
     int width = 1280, height = 720;
@@ -47,7 +47,7 @@ public:
     std::function<bool(eng::Object&)> pressUiButton; // press the scene UI button on an object
     std::function<void(eng::Object&)> stopBody;      // stop the rigid body of a teleported object
     std::function<bool(const std::string&)> screenshot; // PNG of the current frame
-    std::function<void()> pumpEvents;                // window and input events, once a frame
+    std::function<void()> pumpEvents;                   // window and input events, once a frame
 
 private:
     HostOptions options_;

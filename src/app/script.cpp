@@ -13,10 +13,10 @@ struct Shape {
 
 // Each command with the number of words it takes (-1: any number).
 const std::map<std::string, Shape> kShapes = {
-    {"frames", {2, 2}},   {"wait", {2, 2}},       {"click", {3, 3}},    {"click-px", {3, 3}},
-    {"ui", {2, 2}},       {"key", {2, 2}},        {"hold", {3, 3}},     {"axis", {3, 3}},
-    {"load", {2, 2}},     {"call", {4, -1}},      {"set", {4, 5}},      {"teleport", {3, 6}},
-    {"print", {2, 5}},    {"expect", {3, -1}},    {"screenshot", {2, 2}},
+    {"frames", {2, 2}}, {"wait", {2, 2}},    {"click", {3, 3}},      {"click-px", {3, 3}},
+    {"ui", {2, 2}},     {"key", {2, 2}},     {"hold", {3, 3}},       {"axis", {3, 3}},
+    {"load", {2, 2}},   {"call", {4, -1}},   {"set", {4, 5}},        {"teleport", {3, 6}},
+    {"print", {2, 5}},  {"expect", {3, -1}}, {"screenshot", {2, 2}},
 };
 
 std::vector<std::string> splitWords(const std::string& line) {
@@ -65,7 +65,8 @@ Script parseScript(const std::string& text) {
         if (s.error.empty()) {
             if (it == kShapes.end())
                 s.error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
-            else if (n < it->second.minWords || (it->second.maxWords >= 0 && n > it->second.maxWords))
+            else if (n < it->second.minWords ||
+                     (it->second.maxWords >= 0 && n > it->second.maxWords))
                 s.error = "line " + std::to_string(number) + ": wrong number of words for '" +
                           words[0] + "'";
         }

@@ -30,7 +30,8 @@ std::string formatNumber(double v) {
 
 std::string joinFrom(const std::vector<std::string>& w, size_t from) {
     std::string s;
-    for (size_t i = from; i < w.size(); ++i) s += (i > from ? " " : "") + w[i];
+    for (size_t i = from; i < w.size(); ++i)
+        s += (i > from ? " " : "") + w[i];
     return s;
 }
 
@@ -80,7 +81,8 @@ eng::Object* ScriptRunner::object(const std::string& path) const {
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n && !host_.engine().quitRequested(); ++i) host_.frame(host_.options().frameTime);
+    for (int i = 0; i < n && !host_.engine().quitRequested(); ++i)
+        host_.frame(host_.options().frameTime);
 }
 
 void ScriptRunner::failure(const ScriptLine& line, const std::string& what) {
@@ -104,7 +106,8 @@ bool ScriptRunner::execute(const ScriptLine& line) {
 
     if (cmd == "frames") {
         float n;
-        if (!toFloat(w[1], n) || n < 0 || n != std::floor(n)) return bad("frames takes a whole number");
+        if (!toFloat(w[1], n) || n < 0 || n != std::floor(n))
+            return bad("frames takes a whole number");
         frames(static_cast<int>(n));
     } else if (cmd == "wait") {
         float s;
@@ -119,7 +122,8 @@ bool ScriptRunner::execute(const ScriptLine& line) {
         if (!toFloat(w[1], x) || !toFloat(w[2], y)) return bad(cmd + " takes two numbers");
         if (!needInput()) return true;
         eng::Vec2 px{x, y};
-        if (cmd == "click") px = {x * host_.screenWidth() / kCanvasWidth, y * host_.screenHeight() / kCanvasHeight};
+        if (cmd == "click")
+            px = {x * host_.screenWidth() / kCanvasWidth, y * host_.screenHeight() / kCanvasHeight};
         input->setMousePosition(px);
         input->setMouseButton(0, true);
         frames(1);
@@ -137,7 +141,8 @@ bool ScriptRunner::execute(const ScriptLine& line) {
         eng::Key k = eng::keyFromName(w[1]);
         if (k == eng::Key::None) return bad("unknown key '" + w[1] + "'");
         float seconds = 0;
-        if (cmd == "hold" && (!toFloat(w[2], seconds) || seconds < 0)) return bad("hold takes seconds");
+        if (cmd == "hold" && (!toFloat(w[2], seconds) || seconds < 0))
+            return bad("hold takes seconds");
         if (!needInput()) return true;
         input->setKey(k, true);
         if (cmd == "key") {
@@ -200,7 +205,9 @@ bool ScriptRunner::execute(const ScriptLine& line) {
             const eng::ClassInfo* info = reg.find(w[2]);
             const eng::FieldInfo* field = info ? info->field(w[3]) : nullptr;
             if (!c || !field) {
-                failure(line, !o ? "no object '" + w[1] + "'" : (!c ? "'" + w[1] + "' has no " + w[2] : w[2] + " has no field " + w[3]));
+                failure(line, !o ? "no object '" + w[1] + "'"
+                                 : (!c ? "'" + w[1] + "' has no " + w[2]
+                                       : w[2] + " has no field " + w[3]));
             } else {
                 try {
                     eng::LoadContext ctx(engine, "script line " + std::to_string(line.number));
@@ -276,15 +283,17 @@ bool ScriptRunner::printForm(const std::vector<std::string>& w, size_t& at, std:
         if (!s.hasKey(key))
             shown = "store " + key + " absent";
         else
-            shown = "store " + key + " = " +
-                    (s.isFloat(key) ? formatNumber(s.getFloat(key)) : std::to_string(s.getInt(key)));
+            shown =
+                "store " + key + " = " +
+                (s.isFloat(key) ? formatNumber(s.getFloat(key)) : std::to_string(s.getInt(key)));
     } else if (what == "scene") {
         shown = "scene " + engine.sceneName() + " " + std::to_string(engine.sceneBuildIndex());
     } else if (what == "active") {
         if (!need(1)) return false;
         const std::string path = w[at++];
         eng::Object* o = object(path);
-        shown = "active " + path + " " + (!o ? "missing" : (o->activeInHierarchy() ? "true" : "false"));
+        shown =
+            "active " + path + " " + (!o ? "missing" : (o->activeInHierarchy() ? "true" : "false"));
     } else if (what == "field") {
         if (!need(3)) return false;
         std::string path = w[at], cls = w[at + 1], name = w[at + 2];
@@ -294,7 +303,9 @@ bool ScriptRunner::printForm(const std::vector<std::string>& w, size_t& at, std:
         eng::Component* c = o ? reg.componentOf(*o, cls) : nullptr;
         const eng::ClassInfo* info = reg.find(cls);
         const eng::FieldInfo* f = info ? info->field(name) : nullptr;
-        std::string value = !o ? "missing object" : (!c ? "missing component" : (!f ? "unknown field" : f->write(*c).dump()));
+        std::string value =
+            !o ? "missing object"
+               : (!c ? "missing component" : (!f ? "unknown field" : f->write(*c).dump()));
         shown = "field " + path + " " + cls + " " + name + " = " + value;
     } else if (what == "position") {
         if (!need(1)) return false;
@@ -304,7 +315,8 @@ bool ScriptRunner::printForm(const std::vector<std::string>& w, size_t& at, std:
             shown = "position " + path + " missing";
         } else {
             eng::Vec3 p = o->transform().position();
-            shown = "position " + path + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " + formatNumber(p.z);
+            shown = "position " + path + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " +
+                    formatNumber(p.z);
         }
     } else if (what == "timescale") {
         shown = "timescale " + formatNumber(engine.time().timeScale);
@@ -336,8 +348,9 @@ bool ScriptRunner::expect(const ScriptLine& line) {
         std::string prefix = "store " + w[2];
         std::string value = shown.substr(prefix.size() + 1);
         if (value.rfind("= ", 0) == 0) value = value.substr(2);
-        ok = (expected == "absent" || value == "absent") ? expected == value
-                                                         : sameValue(parseLoose(expected), parseLoose(value));
+        ok = (expected == "absent" || value == "absent")
+                 ? expected == value
+                 : sameValue(parseLoose(expected), parseLoose(value));
     } else if (form == "scene") {
         std::istringstream in(shown.substr(6));
         std::string name, index;
@@ -353,11 +366,13 @@ bool ScriptRunner::expect(const ScriptLine& line) {
         std::istringstream a(shown.substr(9 + w[2].size() + 1)), b(expected);
         float x, y, z, ex, ey, ez;
         if ((a >> x >> y >> z) && (b >> ex >> ey >> ez))
-            ok = std::fabs(x - ex) < 1e-3f && std::fabs(y - ey) < 1e-3f && std::fabs(z - ez) < 1e-3f;
+            ok =
+                std::fabs(x - ex) < 1e-3f && std::fabs(y - ey) < 1e-3f && std::fabs(z - ez) < 1e-3f;
     } else {
         // active, timescale, time: the last word(s) of what print shows.
         std::string value = shown.substr(shown.rfind(' ') + 1);
-        ok = (form == "active") ? value == expected : sameValue(parseLoose(expected), parseLoose(value));
+        ok = (form == "active") ? value == expected
+                                : sameValue(parseLoose(expected), parseLoose(value));
     }
     if (!ok) failure(line, "expected " + expected + ", found: " + shown);
     return true;

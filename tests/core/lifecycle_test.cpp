@@ -55,7 +55,8 @@ TEST_F(Lifecycle, FrameRunsPhysicsThenFrameThenLate) {
     loadInline(R"({"objects": [{"name": "P", "components": [{"class": "Probe"}]}]})", "first");
     Probe::journal().clear();
     step(1, 0.02f);
-    EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"probe physics", "probe frame", "probe late"}));
+    EXPECT_EQ(Probe::journal(),
+              (std::vector<std::string>{"probe physics", "probe frame", "probe late"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
@@ -69,13 +70,14 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
     const Case cases[] = {
         {1.0f, 60, 1.0f / 60.0f, 50, 1.0f / 60.0f}, // one second: 50 steps of 0.02 s
         {0.5f, 60, 1.0f / 60.0f, 25, 0.5f / 60.0f},
-        {0.0f, 60, 1.0f / 60.0f, 0, 0.0f},          // paused: no steps and no frame time
+        {0.0f, 60, 1.0f / 60.0f, 0, 0.0f}, // paused: no steps and no frame time
         {1.0f, 10, 0.02f, 10, 0.02f},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.timeScale);
-        loadInline(R"({"objects": [{"name": "P", "components": [{"class": "Probe", "fields": {"logFrames": false}}]}]})",
-                   "first");
+        loadInline(
+            R"({"objects": [{"name": "P", "components": [{"class": "Probe", "fields": {"logFrames": false}}]}]})",
+            "first");
         auto* p = find("P")->getComponent<Probe>();
         engine().time().timeScale = c.timeScale;
         int before = p->physicsSteps;
@@ -87,7 +89,9 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
 }
 
 TEST_F(Lifecycle, SlowFramesAreCappedInPhysicsSteps) {
-    loadInline(R"({"objects": [{"name": "P", "components": [{"class": "Probe", "fields": {"logFrames": false}}]}]})", "first");
+    loadInline(
+        R"({"objects": [{"name": "P", "components": [{"class": "Probe", "fields": {"logFrames": false}}]}]})",
+        "first");
     auto* p = find("P")->getComponent<Probe>();
     int before = p->physicsSteps;
     step(1, 1.0f);
@@ -141,7 +145,8 @@ TEST_F(Lifecycle, FindSeesInactiveObjectsOnlyWhenAsked) {
     loadInline(R"({"objects": [
       {"name": "Panel", "active": false, "children": [{"name": "Label"}]},
       {"name": "Hud", "children": [{"name": "Label2"}]}
-    ]})", "first");
+    ]})",
+               "first");
     EXPECT_EQ(engine().find("Panel"), nullptr);
     EXPECT_EQ(engine().find("Label"), nullptr); // active itself, but under an inactive parent
     ASSERT_NE(engine().findIncludingInactive("Panel/Label"), nullptr);
@@ -155,7 +160,8 @@ TEST_F(Lifecycle, FindSeesInactiveObjectsOnlyWhenAsked) {
 
 TEST_F(Lifecycle, ComponentsOnInactiveObjectsAreCreatedWhenFirstActivated) {
     loadInline(R"({"objects": [{"name": "Off", "active": false,
-                   "components": [{"class": "Probe", "fields": {"label": "off", "logFrames": false}}]}]})", "first");
+                   "components": [{"class": "Probe", "fields": {"label": "off", "logFrames": false}}]}]})",
+               "first");
     EXPECT_EQ(std::count(Probe::journal().begin(), Probe::journal().end(), "off create"), 0);
     find("Off")->setActive(true);
     step(1);
@@ -181,8 +187,10 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST_F(Lifecycle, PersistentObjectsSurviveLoadsAndHearOfThem) {
-    loadInline(R"({"objects": [{"name": "Keeper", "components": [{"class": "Probe", "fields": {"logFrames": false}}]},
-                               {"name": "Local"}]})", "first");
+    loadInline(
+        R"({"objects": [{"name": "Keeper", "components": [{"class": "Probe", "fields": {"logFrames": false}}]},
+                               {"name": "Local"}]})",
+        "first");
     Object* keeper = find("Keeper");
     engine().dontDestroyOnLoad(keeper);
     auto* probe = keeper->getComponent<Probe>();

@@ -20,11 +20,9 @@ TEST(Quat, EulerRoundTripsIntoZeroTo360) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},
         {{-5, 0, 0}, {355, 0, 0}}, // a camera tilted slightly up reads a pitch near 360
-        {{0, -90, 0}, {0, 270, 0}},
-        {{45, 370, -10}, {45, 10, 350}},
+        {{0, -90, 0}, {0, 270, 0}},       {{45, 370, -10}, {45, 10, 350}},
         {{80, 200, 100}, {80, 200, 100}},
     };
     for (auto& c : cases) {
@@ -37,7 +35,8 @@ TEST(Quat, AppliesRollThenPitchThenYaw) {
     Quat q = Quat::euler(90, 90, 0);
     // Pitch 90 turns forward to down; yaw 90 then keeps it down.
     expectNear(q * Vec3::forward(), {0, -1, 0});
-    // Roll first: roll 90 takes right to up; pitch 90 takes up to forward; yaw 90 takes forward to right.
+    // Roll first: roll 90 takes right to up; pitch 90 takes up to forward; yaw 90 takes forward to
+    // right.
     expectNear(Quat::euler(90, 90, 90) * Vec3::right(), {1, 0, 0});
 }
 

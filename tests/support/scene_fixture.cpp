@@ -25,7 +25,8 @@ void SceneFixture::loadScene(const std::string& name) {
 }
 
 void SceneFixture::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) host_->frame(dt);
+    for (int i = 0; i < frames; ++i)
+        host_->frame(dt);
 }
 
 void SceneFixture::stepSeconds(float seconds, float dt) {

@@ -6,7 +6,9 @@ namespace eng {
 
 Component::~Component() = default;
 
-const Time& Component::time() const { return engine().time(); }
+const Time& Component::time() const {
+    return engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -14,6 +16,8 @@ void Component::setEnabled(bool enabled) {
     engine().componentEnabledChanged(*this);
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    engine().startRoutine(*this, std::move(routine));
+}
 
 } // namespace eng

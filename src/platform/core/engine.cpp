@@ -11,7 +11,9 @@ Engine::Engine() = default;
 
 Engine::~Engine() {
     // Components may talk to systems while they go, so objects go first.
-    while (!roots_.empty()) destroyNow(roots_.back());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (!(*it)->isDestroyed()) destroyNow(*it);
+    sweep();
     objects_.clear();
     routines_.clear();
     newRoutines_.clear();
@@ -34,7 +36,8 @@ void Engine::frame(float unscaledDeltaTime) {
     time_.deltaTime = unscaledDeltaTime * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
-    for (EngineSystem* s : systems_) s->onFrameBegin(*this);
+    for (EngineSystem* s : systems_)
+        s->onFrameBegin(*this);
 
     // 2. Physics steps.
     flushStarts();
@@ -42,23 +45,27 @@ void Engine::frame(float unscaledDeltaTime) {
 
     // 3. Frame steps.
     flushStarts();
-    dispatch(Component::kFrame, [](Component& c) { c.onFrame(); });
+    dispatch(1, Component::kFrame, [](Component& c) { c.onFrame(); });
 
     // 4. Routines whose wait has run out.
     runRoutines();
 
     // 5. After-update steps.
     flushStarts();
-    dispatch(Component::kLateFrame, [](Component& c) { c.onLateFrame(); });
-    for (EngineSystem* s : systems_) s->onAfterLateFrame(*this);
+    dispatch(2, Component::kLateFrame, [](Component& c) { c.onLateFrame(); });
+    for (EngineSystem* s : systems_)
+        s->onAfterLateFrame(*this);
 
     // 6. Cameras render; 7. GUI passes.
-    for (EngineSystem* s : systems_) s->onRender(*this);
-    for (EngineSystem* s : systems_) s->onGui(*this);
+    for (EngineSystem* s : systems_)
+        s->onRender(*this);
+    for (EngineSystem* s : systems_)
+        s->onGui(*this);
 
     // Destroyed objects go at the end of the frame; changed keys are committed.
     destroyPending();
-    for (EngineSystem* s : systems_) s->onFrameEnd(*this);
+    for (EngineSystem* s : systems_)
+        s->onFrameEnd(*this);
     if (store_) store_->commit();
 }
 
@@ -72,8 +79,9 @@ void Engine::runPhysicsSteps() {
         physicsAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
-        dispatch(Component::kPhysicsStep, [](Component& c) { c.onPhysicsStep(); });
-        for (EngineSystem* s : systems_) s->onPhysicsStep(*this, time_.fixedDeltaTime);
+        dispatch(0, Component::kPhysicsStep, [](Component& c) { c.onPhysicsStep(); });
+        for (EngineSystem* s : systems_)
+            s->onPhysicsStep(*this, time_.fixedDeltaTime);
         flushStarts();
     }
     // A frame too long to catch up with drops the rest instead of snowballing.
@@ -83,22 +91,36 @@ void Engine::runPhysicsSteps() {
 }
 
 template <class F>
-void Engine::dispatch(Component::Moment m, F&& call) {
+void Engine::dispatch(int listIndex, Component::Moment m, F&& call) {
     bool outer = !dispatching_;
     dispatching_ = true;
+    auto& list = momentLists_[listIndex];
     // Components added during the loop are not started yet, so they wait.
-    size_t n = components_.size();
+    size_t n = list.size();
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->uses(m) || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i];
+        if (!c) continue;
+        if (c->isDestroyed() || !c->uses(m)) {
+            list[i] = nullptr;
+            dropped = true;
+            continue;
+        }
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
         call(*c);
+        // The base implementation marks a moment the class does not override.
+        if (!c->uses(m)) {
+            list[i] = nullptr;
+            dropped = true;
+        }
     }
+    if (dropped) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     if (outer) dispatching_ = false;
 }
 
 void Engine::runGuiPass() {
     flushStarts();
-    dispatch(Component::kGui, [](Component& c) { c.onGui(); });
+    dispatch(3, Component::kGui, [](Component& c) { c.onGui(); });
 }
 
 void Engine::sendCameraRendered(Object& cameraObject, Camera& camera) {
@@ -108,7 +130,8 @@ void Engine::sendCameraRendered(Object& cameraObject, Camera& camera) {
 }
 
 void Engine::runRoutines() {
-    for (auto& r : newRoutines_) routines_.push_back(std::move(r));
+    for (auto& r : newRoutines_)
+        routines_.push_back(std::move(r));
     newRoutines_.clear();
     for (auto& r : routines_) {
         Component* owner = r.owner.get();
@@ -133,6 +156,8 @@ void Engine::startRoutine(Component& owner, Routine routine) {
 
 void Engine::registerComponent(Component* c) {
     components_.push_back(c);
+    for (auto& list : momentLists_)
+        list.push_back(c);
     if (deferDepth_ > 0)
         pendingCreate_.push_back(c);
     else if (c->object().activeInHierarchy())
@@ -221,7 +246,8 @@ Object* Engine::createObject(const std::string& name, Transform* parent) {
 
 void Engine::reparented(Object& child, Transform* oldParent) {
     Transform* p = child.transform().parent();
-    if (!oldParent && p) roots_.erase(std::remove(roots_.begin(), roots_.end(), &child), roots_.end());
+    if (!oldParent && p)
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &child), roots_.end());
     if (oldParent && !p) roots_.push_back(&child);
     if (p && p->object().isPersistent()) child.persistent_ = true;
     child.refreshActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
@@ -240,6 +266,7 @@ void Engine::destroy(Component* component) {
 
 void Engine::destroyImmediate(Object* object) {
     if (object && !object->isDestroyed()) destroyNow(object);
+    sweep();
 }
 
 void Engine::destroyPending() {
@@ -249,13 +276,14 @@ void Engine::destroyPending() {
         disableComponent(*c);
         if (c->created_) c->onDestroy();
         c->expireReferences();
-        auto it = std::find(components_.begin(), components_.end(), c);
-        if (it != components_.end()) *it = nullptr;
         auto& list = c->object().components_;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                   list.end());
-        componentsRemoved_ = true;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        if (it != list.end()) {
+            deadComponents_.push_back(std::move(*it));
+            list.erase(it);
+        }
+        needsSweep_ = true;
     }
     pendingDestroyComponents_.clear();
     // Destroying may destroy more (onDestroy handlers), so walk by index.
@@ -264,44 +292,54 @@ void Engine::destroyPending() {
         if (!o->isDestroyed()) destroyNow(o);
     }
     pendingDestroy_.clear();
-    if (componentsRemoved_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                          components_.end());
-        componentsRemoved_ = false;
-    }
+    sweep();
 }
 
 void Engine::destroyNow(Object* o) {
     // Children first, so a parent's handlers still see its own components.
     Transform& t = o->transform();
-    while (t.childCount() > 0) destroyNow(&t.child(t.childCount() - 1)->object());
+    while (t.childCount() > 0)
+        destroyNow(&t.child(t.childCount() - 1)->object());
     for (auto& c : o->components_) {
         if (c->isDestroyed()) continue;
         disableComponent(*c);
         if (c->created_) c->onDestroy();
     }
-    for (auto& c : o->components_) {
+    for (auto& c : o->components_)
         c->expireReferences();
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-    }
-    componentsRemoved_ = true;
     o->expireReferences();
-    if (Transform* p = o->transform().parent()) {
+    if (Transform* p = t.parent()) {
         auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
-        o->transform().parent_ = nullptr;
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+        t.parent_ = nullptr;
     }
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
-    if (!dispatching_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                          components_.end());
-        componentsRemoved_ = false;
-    }
+    // The memory stays until the sweep, so lists being walked stay valid.
+    needsSweep_ = true;
+}
+
+void Engine::sweep() {
+    if (!needsSweep_ || dispatching_) return;
+    needsSweep_ = false;
+    auto dead = [](Component* c) { return !c || c->isDestroyed(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
+                      components_.end());
+    for (auto& list : momentLists_)
+        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
+    pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead),
+                         pendingCreate_.end());
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [](Object* o) { return o->isDestroyed(); }),
+        roots_.end());
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](Object* o) { return o->isDestroyed(); }),
+                          pendingDestroy_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<Object>& o) { return o->isDestroyed(); }),
+        objects_.end());
+    deadComponents_.clear();
 }
 
 void Engine::dontDestroyOnLoad(Object* object) {
@@ -312,7 +350,8 @@ void Engine::dontDestroyOnLoad(Object* object) {
         Object* o = stack.back();
         stack.pop_back();
         o->persistent_ = true;
-        for (Transform* c : o->transform().children()) stack.push_back(&c->object());
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->object());
     }
 }
 
@@ -332,7 +371,7 @@ Object* Engine::findIn(const std::string& path, bool includeInactive) const {
     std::string head, rest;
     if (splitFirst(path, head, rest)) {
         for (Object* r : roots_) {
-            if (r->name() != head || r->isPendingDestroy()) continue;
+            if (r->name() != head || r->isPendingDestroy() || r->isDestroyed()) continue;
             Transform* t = &r->transform();
             std::string p = rest, h, rr;
             while (t) {
@@ -347,18 +386,22 @@ Object* Engine::findIn(const std::string& path, bool includeInactive) const {
     }
     // A plain name: any object in the hierarchy, roots first, in creation order.
     std::vector<const Transform*> queue;
-    for (Object* r : roots_) queue.push_back(&r->transform());
+    for (Object* r : roots_)
+        queue.push_back(&r->transform());
     for (size_t i = 0; i < queue.size(); ++i) {
         Object& o = queue[i]->object();
-        if (o.isPendingDestroy()) continue;
+        if (o.isPendingDestroy() || o.isDestroyed()) continue;
         if (!includeInactive && !o.activeInHierarchy()) continue;
         if (o.name() == path) return &o;
-        for (Transform* c : queue[i]->children()) queue.push_back(c);
+        for (Transform* c : queue[i]->children())
+            queue.push_back(c);
     }
     return nullptr;
 }
 
-Object* Engine::find(const std::string& nameOrPath) const { return findIn(nameOrPath, false); }
+Object* Engine::find(const std::string& nameOrPath) const {
+    return findIn(nameOrPath, false);
+}
 
 Object* Engine::findIncludingInactive(const std::string& nameOrPath) const {
     return findIn(nameOrPath, true);
@@ -367,7 +410,9 @@ Object* Engine::findIncludingInactive(const std::string& nameOrPath) const {
 std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
     std::vector<Object*> out;
     for (auto& o : objects_)
-        if (o->activeInHierarchy() && !o->isPendingDestroy() && o->tag() == tag) out.push_back(o.get());
+        if (o->activeInHierarchy() && !o->isPendingDestroy() && !o->isDestroyed() &&
+            o->tag() == tag)
+            out.push_back(o.get());
     return out;
 }
 
@@ -394,17 +439,14 @@ void Engine::loadSceneAsync(const std::string& name) {
 }
 
 void Engine::unloadScene() {
-    for (EngineSystem* s : systems_) s->onSceneUnloading(*this);
+    for (EngineSystem* s : systems_)
+        s->onSceneUnloading(*this);
     std::vector<Object*> doomed;
     for (Object* r : roots_)
-        if (!r->isPersistent()) doomed.push_back(r);
-    for (Object* r : doomed) destroyNow(r);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](Object* o) { return o->isDestroyed(); }),
-                          pendingDestroy_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->isDestroyed(); }),
-                        pendingStart_.end());
+        if (!r->isPersistent() && !r->isDestroyed()) doomed.push_back(r);
+    for (Object* r : doomed)
+        destroyNow(r);
+    sweep();
 }
 
 void Engine::switchScene() {
@@ -425,11 +467,14 @@ void Engine::switchScene() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->created_ && c->uses(Component::kSceneLoaded) && c->isActiveAndEnabled())
+        if (c && !c->isDestroyed() && c->created_ && c->uses(Component::kSceneLoaded) &&
+            c->isActiveAndEnabled())
             c->onSceneLoaded(sceneIndex_);
     }
-    for (EngineSystem* s : systems_) s->onSceneLoaded(*this);
-    for (auto& l : sceneListeners_) l(sceneName_);
+    for (EngineSystem* s : systems_)
+        s->onSceneLoaded(*this);
+    for (auto& l : sceneListeners_)
+        l(sceneName_);
 }
 
 void Engine::removeSystem(EngineSystem* system) {

@@ -67,7 +67,8 @@ public:
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Object* r : roots_) r->getComponentsInChildren(found, includeInactive);
+        for (Object* r : roots_)
+            r->getComponentsInChildren(found, includeInactive);
         return found;
     }
 
@@ -144,14 +145,20 @@ private:
     void disableComponent(Component& c);
     void destroyNow(Object* o);
     template <class F>
-    void dispatch(Component::Moment m, F&& call);
+    void dispatch(int list, Component::Moment m, F&& call);
+    void sweep();
     Object* findIn(const std::string& path, bool includeInactive) const;
 
     Time time_;
     Random random_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Component*> components_;   // every live component, in creation order
+    std::vector<Component*> components_; // every live component, in creation order
+    // Per frame moment (physics step, frame, after-frame, GUI): the components that
+    // may use it; one that turns out not to is dropped from the list.
+    std::vector<Component*> momentLists_[4];
+    std::vector<std::unique_ptr<Component>> deadComponents_; // freed at the next sweep
+    bool needsSweep_ = false;
     std::vector<Component*> pendingCreate_; // waiting for deferred creation
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
@@ -165,7 +172,6 @@ private:
     std::vector<RoutineEntry> newRoutines_;
     int deferDepth_ = 0;
     bool dispatching_ = false;
-    bool componentsRemoved_ = false;
     float physicsAccumulator_ = 0;
 
     SceneLoader* loader_ = nullptr;

@@ -17,24 +17,34 @@ LogState& state() {
 }
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
 } // namespace
 
-void Log::info(const std::string& m) { write(LogLevel::Info, m); }
-void Log::warning(const std::string& m) { write(LogLevel::Warning, m); }
-void Log::error(const std::string& m) { write(LogLevel::Error, m); }
+void Log::info(const std::string& m) {
+    write(LogLevel::Info, m);
+}
+void Log::warning(const std::string& m) {
+    write(LogLevel::Warning, m);
+}
+void Log::error(const std::string& m) {
+    write(LogLevel::Error, m);
+}
 
 void Log::write(LogLevel level, const std::string& message) {
     auto& s = state();
     if (level >= s.printLevel) std::fprintf(stderr, "[%s] %s\n", levelName(level), message.c_str());
     // Copy so a listener may remove itself.
     auto listeners = s.listeners;
-    for (auto& [id, l] : listeners) l(level, message);
+    for (auto& [id, l] : listeners)
+        l(level, message);
 }
 
 int Log::addListener(Listener listener) {
@@ -44,15 +54,21 @@ int Log::addListener(Listener listener) {
     return id;
 }
 
-void Log::removeListener(int id) { state().listeners.erase(id); }
+void Log::removeListener(int id) {
+    state().listeners.erase(id);
+}
 
-void Log::setPrintLevel(LogLevel level) { state().printLevel = level; }
+void Log::setPrintLevel(LogLevel level) {
+    state().printLevel = level;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::addListener([this](LogLevel l, const std::string& t) { lines_.push_back({l, t}); });
 }
 
-LogCapture::~LogCapture() { Log::removeListener(id_); }
+LogCapture::~LogCapture() {
+    Log::removeListener(id_);
+}
 
 bool LogCapture::contains(LogLevel level, const std::string& text) const {
     return count(level, text) > 0;

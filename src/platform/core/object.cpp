@@ -22,7 +22,8 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
         activeInHierarchy_ = now;
         engine_.objectActivated(*this, now);
     }
-    for (Transform* c : transform_.children()) c->object().refreshActiveInHierarchy(now);
+    for (Transform* c : transform_.children())
+        c->object().refreshActiveInHierarchy(now);
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

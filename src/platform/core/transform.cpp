@@ -7,7 +7,9 @@
 
 namespace eng {
 
-std::weak_ptr<char> Transform::lifeToken() const { return owner_.lifeToken(); }
+std::weak_ptr<char> Transform::lifeToken() const {
+    return owner_.lifeToken();
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -83,7 +85,8 @@ Transform* Transform::find(const std::string& name) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

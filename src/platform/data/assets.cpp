@@ -20,9 +20,13 @@ std::vector<std::string>& rootList() {
 }
 } // namespace
 
-void Assets::setRoots(std::vector<std::string> roots) { rootList() = std::move(roots); }
+void Assets::setRoots(std::vector<std::string> roots) {
+    rootList() = std::move(roots);
+}
 
-const std::vector<std::string>& Assets::roots() { return rootList(); }
+const std::vector<std::string>& Assets::roots() {
+    return rootList();
+}
 
 std::optional<std::string> Assets::resolve(const std::string& relativePath) {
     // Asset paths never climb out of their roots.

@@ -42,14 +42,16 @@ Component* ComponentRegistry::componentOf(const Object& o, const std::string& cl
     const ClassInfo* info = find(className);
     if (!info) return nullptr;
     for (auto& c : o.components())
-        if (!c->isDestroyed() && (std::strcmp(c->className(), className.c_str()) == 0 || info->isInstance(*c)))
+        if (!c->isDestroyed() &&
+            (std::strcmp(c->className(), className.c_str()) == 0 || info->isInstance(*c)))
             return c.get();
     return nullptr;
 }
 
 std::vector<std::string> ComponentRegistry::classNames() const {
     std::vector<std::string> out;
-    for (auto& [n, i] : classes_) out.push_back(n);
+    for (auto& [n, i] : classes_)
+        out.push_back(n);
     return out;
 }
 

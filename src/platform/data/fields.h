@@ -66,22 +66,23 @@ public:
 
     template <class M>
     Fields& field(const char* name, M C::*member) {
-        info_.fields.push_back(
-            {name,
-             [member](Component& c, const Json& j, LoadContext& ctx) {
-                 readValue(j, static_cast<C&>(c).*member, ctx);
-             },
-             [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); }});
+        info_.fields.push_back({name,
+                                [member](Component& c, const Json& j, LoadContext& ctx) {
+                                    readValue(j, static_cast<C&>(c).*member, ctx);
+                                },
+                                [member](const Component& c) {
+                                    return writeValue(static_cast<const C&>(c).*member);
+                                }});
         return *this;
     }
 
     template <class... A>
     Fields& operation(const char* name, void (C::*fn)(A...)) {
-        info_.operations.push_back(
-            {name, static_cast<int>(sizeof...(A)),
-             [fn](Component& c, const std::vector<std::string>& args) {
-                 call(static_cast<C&>(c), fn, args, std::index_sequence_for<A...>{});
-             }});
+        info_.operations.push_back({name, static_cast<int>(sizeof...(A)),
+                                    [fn](Component& c, const std::vector<std::string>& args) {
+                                        call(static_cast<C&>(c), fn, args,
+                                             std::index_sequence_for<A...>{});
+                                    }});
         return *this;
     }
 

@@ -4,7 +4,8 @@ namespace eng {
 
 std::string LoadContext::path() const {
     std::string p;
-    for (auto& s : path_) p += "/" + s;
+    for (auto& s : path_)
+        p += "/" + s;
     return p;
 }
 
@@ -32,11 +33,11 @@ void LoadContext::resolveReferences(const Resolver& resolve) {
     pending_.clear();
     for (auto& p : pending) {
         Object* o = resolve(p.refPath);
-        if (!o) throw DataError(file_, p.jsonPath, "a reference to an object of this file",
-                                "\"" + p.refPath + "\", which names no object");
+        if (!o)
+            throw DataError(file_, p.jsonPath, "a reference to an object of this file",
+                            "\"" + p.refPath + "\", which names no object");
         if (!p.assign(o))
-            throw DataError(file_, p.jsonPath, p.expected,
-                            "\"" + p.refPath + "\", which has none");
+            throw DataError(file_, p.jsonPath, p.expected, "\"" + p.refPath + "\", which has none");
     }
 }
 

@@ -11,8 +11,8 @@ namespace eng {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",
-                                           "position", "rotation", "scale",   "components",
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer", "active",
+                                           "position", "rotation", "scale", "components",
                                            "children", "prefab"};
 const std::set<std::string> kComponentKeys = {"class", "enabled", "fields"};
 
@@ -27,7 +27,8 @@ T readAs(const Json& j, const char* key, LoadContext& ctx, T fallback) {
 }
 
 // Finds an object by a path of names among the roots of one load.
-Object* findByPath(const std::vector<Object*>& roots, const std::string& path, bool relativeToRoot) {
+Object* findByPath(const std::vector<Object*>& roots, const std::string& path,
+                   bool relativeToRoot) {
     if (path.empty()) return nullptr;
     if (relativeToRoot && path == ".") return roots.empty() ? nullptr : roots.front();
     std::vector<std::string> parts;
@@ -45,7 +46,8 @@ Object* findByPath(const std::vector<Object*>& roots, const std::string& path, b
             if (r->name() != parts[0]) continue;
             i = 1;
         }
-        for (; i < parts.size() && t; ++i) t = t->find(parts[i]);
+        for (; i < parts.size() && t; ++i)
+            t = t->find(parts[i]);
         if (t) return &t->object();
     }
     return nullptr;
@@ -82,10 +84,9 @@ Object* ObjectBuilder::build(const Json& j, Transform* parent) {
         LoadContext inner(engine, prefab->file);
         ObjectBuilder b(inner);
         o = b.build(*prefab->root, parent);
-        inner.resolveReferences([&](const std::string& p) {
-            return findByPath({o}, p, true);
-        });
-        for (Object* c : b.created()) created_.push_back(c);
+        inner.resolveReferences([&](const std::string& p) { return findByPath({o}, p, true); });
+        for (Object* c : b.created())
+            created_.push_back(c);
     } else {
         std::string name = readAs<std::string>(j, "name", ctx_, "Object");
         o = engine.createObject(name, parent);
@@ -94,7 +95,8 @@ Object* ObjectBuilder::build(const Json& j, Transform* parent) {
     if (j.contains("name")) o->setName(readAs<std::string>(j, "name", ctx_, o->name()));
     o->setTag(readAs<std::string>(j, "tag", ctx_, o->tag()));
     o->setLayer(readAs<int>(j, "layer", ctx_, o->layer()));
-    o->transform().setLocalPosition(readAs<Vec3>(j, "position", ctx_, o->transform().localPosition()));
+    o->transform().setLocalPosition(
+        readAs<Vec3>(j, "position", ctx_, o->transform().localPosition()));
     if (j.contains("rotation"))
         o->transform().setLocalRotation(readAs<Quat>(j, "rotation", ctx_, Quat::identity()));
     o->transform().setLocalScale(readAs<Vec3>(j, "scale", ctx_, o->transform().localScale()));

@@ -12,8 +12,8 @@ namespace eng {
 
 // A prefab: an object tree read from a resource file, ready to be created.
 struct Prefab {
-    std::string path;              // resource path, e.g. "Cars/carJeep1Prefab"
-    std::string file;              // file it was read from
+    std::string path; // resource path, e.g. "Cars/carJeep1Prefab"
+    std::string file; // file it was read from
     std::shared_ptr<const Json> root;
 };
 

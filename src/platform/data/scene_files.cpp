@@ -50,12 +50,14 @@ std::vector<std::string> SceneFiles::readBuildList() {
     try {
         Json j = parseJsonText(*text, rel);
         if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-            throw DataError(rel, "", "{\"scenes\": [names in build order]}", LoadContext::describe(j));
+            throw DataError(rel, "", "{\"scenes\": [names in build order]}",
+                            LoadContext::describe(j));
         std::vector<std::string> names;
         for (size_t i = 0; i < j["scenes"].size(); ++i) {
             const Json& n = j["scenes"][i];
             if (!n.is_string())
-                throw DataError(rel, "/scenes/" + std::to_string(i), "a scene name", LoadContext::describe(n));
+                throw DataError(rel, "/scenes/" + std::to_string(i), "a scene name",
+                                LoadContext::describe(n));
             names.push_back(n.get<std::string>());
         }
         return names;

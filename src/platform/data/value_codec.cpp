@@ -89,14 +89,32 @@ void readValue(const Json& j, Rect& v, LoadContext& ctx) {
     v = {f[0], f[1], f[2], f[3]};
 }
 
-Json writeValue(const bool& v) { return v; }
-Json writeValue(const int& v) { return v; }
-Json writeValue(const float& v) { return v; }
-Json writeValue(const std::string& v) { return v; }
-Json writeValue(const Vec2& v) { return Json::array({v.x, v.y}); }
-Json writeValue(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-Json writeValue(const Quat& v) { return writeValue(v.eulerAngles()); }
-Json writeValue(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-Json writeValue(const Rect& v) { return Json::array({v.x, v.y, v.width, v.height}); }
+Json writeValue(const bool& v) {
+    return v;
+}
+Json writeValue(const int& v) {
+    return v;
+}
+Json writeValue(const float& v) {
+    return v;
+}
+Json writeValue(const std::string& v) {
+    return v;
+}
+Json writeValue(const Vec2& v) {
+    return Json::array({v.x, v.y});
+}
+Json writeValue(const Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+Json writeValue(const Quat& v) {
+    return writeValue(v.eulerAngles());
+}
+Json writeValue(const Color& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
+Json writeValue(const Rect& v) {
+    return Json::array({v.x, v.y, v.width, v.height});
+}
 
 } // namespace eng

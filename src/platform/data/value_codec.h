@@ -24,7 +24,7 @@ void readValue(const Json& j, float& v, LoadContext& ctx);
 void readValue(const Json& j, std::string& v, LoadContext& ctx);
 void readValue(const Json& j, Vec2& v, LoadContext& ctx);
 void readValue(const Json& j, Vec3& v, LoadContext& ctx);
-void readValue(const Json& j, Quat& v, LoadContext& ctx); // Euler degrees [x, y, z]
+void readValue(const Json& j, Quat& v, LoadContext& ctx);  // Euler degrees [x, y, z]
 void readValue(const Json& j, Color& v, LoadContext& ctx); // [r, g, b(, a)] or "#rrggbb(aa)"
 void readValue(const Json& j, Rect& v, LoadContext& ctx);
 
@@ -39,15 +39,14 @@ Json writeValue(const Color& v);
 Json writeValue(const Rect& v);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void readValue(const Json& j, E& v, LoadContext& ctx) {
     int i = 0;
     readValue(j, i, ctx);
     v = static_cast<E>(i);
 }
 template <class E>
-    requires std::is_enum_v<E>
-Json writeValue(const E& v) {
+requires std::is_enum_v<E> Json writeValue(const E& v) {
     return static_cast<int>(v);
 }
 
@@ -64,7 +63,8 @@ void readValue(const Json& j, std::vector<E>& v, LoadContext& ctx) {
 template <class E>
 Json writeValue(const std::vector<E>& v) {
     Json out = Json::array();
-    for (auto& e : v) out.push_back(writeValue(e));
+    for (auto& e : v)
+        out.push_back(writeValue(e));
     return out;
 }
 

@@ -20,9 +20,9 @@ struct Mat4 {
     static Mat4 ortho(float l, float r, float b, float t, float n, float f);
 
     Mat4 operator*(const Mat4& o) const;
-    Vec3 multiplyPoint(Vec3 p) const;   // with perspective divide
+    Vec3 multiplyPoint(Vec3 p) const;    // with perspective divide
     Vec3 multiplyPoint3x4(Vec3 p) const; // affine only
-    Vec3 multiplyVector(Vec3 v) const;  // no translation
+    Vec3 multiplyVector(Vec3 v) const;   // no translation
     Mat4 inverse() const;
     Mat4 transposed() const;
     const float* data() const { return &m[0][0]; }

@@ -112,7 +112,9 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
         .normalized();
 }
 
-Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+Quat slerp(Quat a, Quat b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 
 float angleBetween(const Quat& a, const Quat& b) {
     float d = std::fabs(a.dot(b));

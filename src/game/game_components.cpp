@@ -1,0 +1,13 @@
+#include "game/game_components.h"
+
+#include "game/sandbox/moment_logger.h"
+#include "platform/data/component_registry.h"
+
+namespace offroad {
+
+void registerGameComponents(eng::ComponentRegistry& r) {
+    r.add<MomentLogger>("MomentLogger");
+    r.add<Spinner>("Spinner");
+}
+
+} // namespace offroad
