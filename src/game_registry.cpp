@@ -3,6 +3,7 @@
 
 #include "game/game_components.h"
 #include "platform/data/component_registry.h"
+#include "presentation/presentation_registry.h"
 
 namespace offroad {
 
@@ -13,6 +14,7 @@ void registerAllComponents() {
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
     // -- register: game
+    registerPresentationComponents(r);
     registerGameComponents(r);
 }
 
