@@ -2,6 +2,7 @@
 
 #include "game_registry.h"
 #include "platform/core/log.h"
+#include "platform/packages/ads/advertisement.h"
 #include "platform/store/open_store.h"
 #include "platform/store/store_path.h"
 
@@ -35,6 +36,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // -- install: render
     // -- install: gui
     // -- install: packages
+    eng::ads::installAds(engine_);
 }
 
 GameHost::~GameHost() = default;

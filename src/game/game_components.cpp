@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "ads/ads_script.h"
 #include "game/sandbox/moment_logger.h"
 #include "platform/data/component_registry.h"
 
@@ -8,6 +9,7 @@ namespace offroad {
 void registerGameComponents(eng::ComponentRegistry& r) {
     r.add<MomentLogger>("MomentLogger");
     r.add<Spinner>("Spinner");
+    r.add<AdsScript>("AdsScript");
 }
 
 } // namespace offroad

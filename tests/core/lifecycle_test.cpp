@@ -44,8 +44,8 @@ TEST_F(Lifecycle, EveryCreationStepOfASceneRunsBeforeAnyStart) {
     int firstStart = std::min(indexOf(j, "a start"), indexOf(j, "c start"));
     EXPECT_GE(indexOf(j, "a create"), 0);
     EXPECT_LT(lastCreate, firstStart);
-    // The scene-load notice comes after the creation steps, before the first frame's starts.
-    EXPECT_LT(indexOf(Probe::journal(), "c create"), indexOf(Probe::journal(), "a loaded 0"));
+    // A scene's own components do not hear of the load that created them.
+    EXPECT_EQ(indexOf(Probe::journal(), "a loaded 0"), -1);
     // References between objects of one scene are resolved.
     auto* c = find("B/C")->getComponent<Probe>();
     EXPECT_EQ(c->other.get(), find("A"));

@@ -45,6 +45,8 @@ public:
     virtual void onLateFrame() { unused_ |= kLateFrame; }
     virtual void onCameraRendered(Camera&) { unused_ |= kCameraRendered; }
     virtual void onGui() { unused_ |= kGui; }
+    // A scene loaded after this component was created (so only persistent
+    // components hear of it), with the new scene's build index.
     virtual void onSceneLoaded(int /*buildIndex*/) { unused_ |= kSceneLoaded; }
     virtual void onDisable() { unused_ |= kDisable; }
     virtual void onDestroy() { unused_ |= kDestroy; }

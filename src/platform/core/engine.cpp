@@ -457,15 +457,15 @@ void Engine::switchScene() {
     sceneIndex_ = buildIndexOf(name);
     time_.levelLoadTime = time_.time;
     lastLoadFailed_ = false;
+    // Only components that lived before the load (the persistent ones) hear of it.
+    const size_t before = components_.size();
     beginDeferredCreation();
     if (!loader_ || !loader_->loadScene(*this, name)) {
         lastLoadFailed_ = true;
         Log::error("scene '" + name + "' could not be loaded");
     }
     endDeferredCreation();
-    // Every component hears of the load: the new scene's and the persistent ones.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < before && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && !c->isDestroyed() && c->created_ && c->uses(Component::kSceneLoaded) &&
             c->isActiveAndEnabled())
