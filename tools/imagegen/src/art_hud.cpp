@@ -149,33 +149,44 @@ void paintCompassNeedle(Image& img) {
          radial(c - V2{1, 1}, half * 0.5f, pal::steelLight, pal::steelDark));
 }
 
-// Pedal on its steel mount; gas is tall with vertical ribs, brake wide with a red rim.
+// Pedal pad on a hinge: gas is a tall tapered plate with a green rim, brake a wide squat one
+// with a red rim. Both have rubber grip ridges.
 void paintPedal(Image& img, bool brake) {
     float w = fw(img), h = fh(img);
-    Sdf pad = brake ? rect(6.0f, 22.0f, w - 6.0f, h - 22.0f, 12.0f)
-                    : rect(14.0f, 6.0f, w - 14.0f, h - 10.0f, 12.0f);
+    float top = brake ? 26.0f : 6.0f, bottom = h - 24.0f;
+    float topHalf = brake ? w * 0.42f : w * 0.3f, bottomHalf = brake ? w * 0.45f : w * 0.38f;
+    float cx = w * 0.5f;
+    Sdf pad = grow(polygon({{cx - topHalf + 8, top + 8},
+                            {cx + topHalf - 8, top + 8},
+                            {cx + bottomHalf - 8, bottom - 8},
+                            {cx - bottomHalf + 8, bottom - 8}}),
+                   8.0f);
     Col rim = brake ? pal::red : pal::green;
+    // Hinge arm and pivot under the pad.
+    Sdf arm = rect(cx - 7.0f, bottom - 10.0f, cx + 7.0f, h - 12.0f, 3.0f);
+    Sdf pivot = capsule({cx - 22.0f, h - 12.0f}, {cx + 22.0f, h - 12.0f}, 6.0f);
+    Style steel;
+    steel.fill = linear({0, bottom}, {0, h}, pal::steelLight, pal::steelDark);
+    steel.outline = 1.8f;
+    steel.shadowBlur = 3.0f;
+    steel.bevel = 2.5f;
+    drawStyled(img, unite({arm, pivot}), steel);
     fillSoft(img, translate(pad, {0.0f, 4.0f}), kBlack, 4.0f, 0.6f);
     fill(img, grow(pad, 2.0f), pal::ink);
-    fill(img, pad, linear({0, 0}, {0, h}, shade(rim, 0.25f), shade(rim, -0.4f)));
-    bevel(img, pad, 3.0f, 0.5f);
+    fill(img, pad, linear({0, top}, {0, bottom}, shade(rim, 0.3f), shade(rim, -0.4f)));
+    bevel(img, pad, 3.5f, 0.5f);
     Sdf rubber = grow(pad, -5.0f);
     fill(img, grow(rubber, 1.0f), withAlpha(pal::ink, 0.9f));
-    fill(img, rubber, linear({0, 0}, {0, h}, hex(0x4A4440), hex(0x1E1A18)));
-    // Grip ribs.
+    fill(img, rubber, linear({0, top}, {0, bottom}, hex(0x4A4440), hex(0x1E1A18)));
     std::vector<Sdf> ribs;
-    if (brake) {
-        for (float y = 36.0f; y <= h - 34.0f; y += 9.0f)
-            ribs.push_back(capsule({17.0f, y}, {w - 17.0f, y}, 2.4f));
-    } else {
-        for (float x = 26.0f; x <= w - 24.0f; x += 9.5f)
-            ribs.push_back(capsule({x, 19.0f}, {x, h - 23.0f}, 2.4f));
-    }
-    Sdf rib = intersect(unite(std::move(ribs)), grow(rubber, -1.0f));
+    for (float y = top + 14.0f; y <= bottom - 12.0f; y += 8.0f)
+        ribs.push_back(capsule({cx - w * 0.4f, y}, {cx + w * 0.4f, y}, 2.2f));
+    Sdf rib = intersect(unite(std::move(ribs)), grow(rubber, -3.0f));
     fill(img, translate(rib, {0.0f, 1.2f}), withAlpha(kBlack, 0.6f));
-    fill(img, rib, linear({0, 0}, {0, h}, hex(0x77706A), hex(0x3E3834)));
+    fill(img, rib, linear({0, top}, {0, bottom}, hex(0x7A736C), hex(0x403A36)));
     bevel(img, rib, 1.5f, 0.5f);
-    gloss(img, intersect(rubber, halfPlane({0, h * 0.35f}, {0, 1})), 0.0f, h * 0.35f, 0.18f);
+    gloss(img, intersect(rubber, halfPlane({0, top + (bottom - top) * 0.35f}, {0, 1})), top,
+          top + (bottom - top) * 0.35f, 0.18f);
 }
 
 // Round steering button with a bold triangle pointing left (dir = -1) or right (dir = 1).

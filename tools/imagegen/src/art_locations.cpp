@@ -144,29 +144,23 @@ void desert(Image& s, float w, float h) {
 }
 
 void snowyMountains(Image& s, float w, float h) {
-    skyGradient(s, {{0.0f, hex(0x3A78C0)}, {1.0f, hex(0xC8E0F4)}});
-    Sdf far = peaks(h * 0.65f, 55.0f, 0.025f, 131);
-    Paint rock = [](V2 p) {
-        float n = fbm(p * 0.08f, 0, 3, 132);
-        return shade(hex(0x7A8AA0), n * 0.3f);
-    };
-    fill(s, far, rock);
-    Sdf snowLine = [](V2 p) { return p.y - 52.0f - 8.0f * fbm1(p.x * 0.12f, 3, 133); };
-    fill(s, intersect(far, snowLine), linear({0, 10}, {0, 60}, hex(0xFFFFFF), hex(0xC8D8EC)));
-    hillLayer(s, peaks(h * 0.8f, 30.0f, 0.03f, 134), h * 0.55f, hex(0x9AAAC0), hex(0x6A7C96));
-    fill(s,
-         intersect(peaks(h * 0.8f, 30.0f, 0.03f, 134),
-                   [](V2 p) { return p.y - 78.0f - 6.0f * fbm1(p.x * 0.15f, 3, 135); }),
-         withAlpha(hex(0xF4F8FF), 0.95f));
-    hillLayer(s, h * 0.86f, 4.0f, 0.03f, 136, hex(0xFFFFFF), hex(0xC0D4EA));
+    skyGradient(s, {{0.0f, hex(0x3A78C0)}, {1.0f, hex(0xD0E4F4)}});
+    mountain(s, {w * 0.15f, h * 0.3f}, h * 0.75f, 40.0f, hex(0x8A9CB8), 12.0f, 131);
+    mountain(s, {w * 0.85f, h * 0.26f}, h * 0.75f, 46.0f, hex(0x8A9CB8), 12.0f, 132);
+    fill(s, rect(0, 0, w, h), withAlpha(hex(0xD0E4F4), 0.3f));
+    mountain(s, {w * 0.5f, h * 0.16f}, h * 0.8f, 52.0f, hex(0x6A7C98), 18.0f, 133);
+    mountain(s, {w * 0.05f, h * 0.5f}, h * 0.85f, 34.0f, hex(0x5E6E88), 9.0f, 134);
+    mountain(s, {w * 1.0f, h * 0.46f}, h * 0.85f, 36.0f, hex(0x5E6E88), 9.0f, 135);
+    hillLayer(s, h * 0.8f, 4.0f, 0.03f, 136, hex(0xFFFFFF), hex(0xC0D4EA));
     for (int i = 0; i < 6; ++i) {
         float x = w * (0.05f + 0.18f * static_cast<float>(i) + 0.05f * hash01(i, 0, 137));
         float th = 16.0f + 10.0f * hash01(i, 1, 137);
-        pine(s, {x, h * 0.9f}, th, hex(0x2E4A34));
+        float y = h * (0.86f + 0.06f * hash01(i, 2, 137));
+        pine(s, {x, y}, th, hex(0x2E4A34));
         fill(s,
-             polygon({{x - th * 0.12f, h * 0.9f - th * 0.6f},
-                      {x, h * 0.9f - th * 0.9f},
-                      {x + th * 0.12f, h * 0.9f - th * 0.6f}}),
+             polygon({{x - th * 0.12f, y - th * 0.6f},
+                      {x, y - th * 0.9f},
+                      {x + th * 0.12f, y - th * 0.6f}}),
              withAlpha(hex(0xFFFFFF), 0.85f));
     }
 }
@@ -234,15 +228,24 @@ void autumn(Image& s, float w, float h) {
 }
 
 void highland(Image& s, float w, float h) {
-    skyGradient(s, {{0.0f, hex(0x8098B0)}, {1.0f, hex(0xD8DCD8)}});
-    cloud(s, {w * 0.6f, h * 0.22f}, 60.0f, withAlpha(hex(0xE8ECEE), 0.9f), 171);
-    hillLayer(s, peaks(h * 0.6f, 24.0f, 0.03f, 172), h * 0.4f, hex(0x7C8878), hex(0x5E6A5A));
-    hillLayer(s, h * 0.68f, 8.0f, 0.03f, 173, hex(0x8A9A5A), hex(0x5E6E3A));
-    rock(s, {w * 0.72f, h * 0.72f}, 14.0f, hex(0x9A9890), 174);
-    rock(s, {w * 0.28f, h * 0.8f}, 20.0f, hex(0x8A8880), 175);
-    rock(s, {w * 0.9f, h * 0.88f}, 12.0f, hex(0x807E78), 176);
-    rock(s, {w * 0.55f, h * 0.9f}, 9.0f, hex(0x9A968C), 177);
-    grassDots(s, h * 0.72f, h, 178, 70, hex(0xA8B060), hex(0x5E6A30));
+    skyGradient(s, {{0.0f, hex(0x6E90B4)}, {1.0f, hex(0xDCE2E0)}});
+    cloud(s, {w * 0.3f, h * 0.2f}, 50.0f, hex(0xF4F6F8, 0.95f), 171);
+    mountain(s, {w * 0.75f, h * 0.3f}, h * 0.66f, 50.0f, hex(0x7E8A80), 4.0f, 172);
+    mountain(s, {w * 0.2f, h * 0.38f}, h * 0.66f, 40.0f, hex(0x727E72), 0.0f, 179);
+    hillLayer(s, h * 0.62f, 6.0f, 0.03f, 173, hex(0x8E9E5A), hex(0x5E6E3A));
+    // Heather and grass first, so the boulders sit on top of them.
+    for (int i = 0; i < 40; ++i) {
+        V2 p{w * hash01(i, 0, 180), h * (0.66f + 0.32f * hash01(i, 1, 180))};
+        fill(s, circle(p, 1.0f + 0.8f * hash01(i, 2, 180)), i % 2 ? hex(0x9A6A9A) : hex(0xB07AB0));
+    }
+    grassDots(s, h * 0.64f, h, 178, 70, hex(0xA8B060), hex(0x5E6A30));
+    fill(s,
+         polygon({{w * 0.46f, h * 0.64f}, {w * 0.52f, h * 0.64f}, {w * 0.7f, h}, {w * 0.36f, h}}),
+         linear({0, h * 0.64f}, {0, h}, hex(0x9A8A6A), hex(0x6A5A40)));
+    rock(s, {w * 0.78f, h * 0.72f}, 14.0f, hex(0x9A9890), 174);
+    rock(s, {w * 0.2f, h * 0.8f}, 20.0f, hex(0x8A8880), 175);
+    rock(s, {w * 0.9f, h * 0.9f}, 12.0f, hex(0x807E78), 176);
+    rock(s, {w * 0.6f, h * 0.86f}, 8.0f, hex(0x9A968C), 177);
 }
 
 void frozenLake(Image& s, float w, float h) {

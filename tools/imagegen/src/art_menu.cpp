@@ -233,8 +233,8 @@ void paintTrack(Image& img, const Track& t) {
         // Puddles reflect the sky.
         float w = fbm(V2{across * 3.0f, u * 9.0f} + V2{3.1f, 0.7f}, 0, 3, 37);
         float puddle = smoothstep(0.22f, 0.26f, w) * smoothstep(0.05f, 0.2f, u);
-        Col water = mix(hex(0xF3C27E), hex(0x7FA6C4), clamp01(u * 1.3f));
-        c = mix(c, water, puddle * 0.85f);
+        Col water = mix(hex(0xF6CF8E), hex(0x5E90BC), clamp01(u * 1.1f + w * 0.5f));
+        c = mix(c, water, puddle * 0.9f);
         c = shade(c, -0.35f * (smoothstep(0.18f, 0.22f, w) - smoothstep(0.22f, 0.26f, w)));
         return c;
     };
@@ -250,11 +250,16 @@ void paintBackground(Image& img) {
                       {0.7f, hex(0xF2B169)},
                       {1.0f, hex(0xE89A50)}});
     sunDisc(img, {w * 0.72f, h * 0.42f}, 46.0f, hex(0xFFE9A8), hex(0xFFCF6E));
-    cloud(img, {w * 0.18f, h * 0.16f}, 220.0f, withAlpha(pal::cream, 0.85f), 1);
-    cloud(img, {w * 0.55f, h * 0.1f}, 160.0f, withAlpha(pal::cream, 0.7f), 2);
-    cloud(img, {w * 0.9f, h * 0.24f}, 190.0f, withAlpha(pal::cream, 0.75f), 3);
+    cloud(img, {w * 0.18f, h * 0.16f}, 220.0f, hex(0xFFFFFF, 0.92f), 1);
+    cloud(img, {w * 0.55f, h * 0.1f}, 160.0f, hex(0xFFFFFF, 0.8f), 2);
+    cloud(img, {w * 0.9f, h * 0.24f}, 190.0f, hex(0xFFFFFF, 0.85f), 3);
     // Far mountains fade into the haze.
-    hillLayer(img, peaks(h * 0.56f, 130.0f, 0.004f, 41), h * 0.36f, hex(0xA3A3BE), hex(0xD4BFA0));
+    Sdf range = peaks(h * 0.56f, 130.0f, 0.004f, 41);
+    fill(img, range, linear({0, h * 0.36f}, {0, h * 0.56f}, hex(0x9C9CBC), hex(0xC8B8A8)));
+    // Snow on the highest peaks, lit from the sun side.
+    fill(img,
+         intersect(range, [](V2 p) { return p.y - 262.0f - 10.0f * fbm1(p.x * 0.05f, 3, 40); }),
+         linear({0, h * 0.36f}, {0, h * 0.44f}, hex(0xF4F2FA, 0.9f), hex(0xD8D4E8, 0.7f)));
     hillLayer(img, peaks(h * 0.6f, 70.0f, 0.006f, 49), h * 0.48f, hex(0x9AA08A), hex(0xB9B08A));
     hillLayer(img, h * 0.58f, 40.0f, 0.008f, 42, hex(0x98A170), hex(0x7E8C4A), 4);
     for (int i = 0; i < 14; ++i) {
@@ -274,7 +279,9 @@ void paintBackground(Image& img) {
     Paint grass = [h](V2 p) {
         float n = fbm(V2{p.x * 0.02f, p.y * 0.05f}, 0, 4, 47);
         float u = clamp01((p.y - h * 0.74f) / (h * 0.26f));
-        Col c = mix(hex(0x8FA33C), hex(0x4E5E1C), u);
+        float stripes = fbm(V2{p.x * 0.006f, p.y * 0.04f}, 0, 3, 52);
+        Col c = mix(hex(0x94A83E), hex(0x48581A), u);
+        c = mix(c, hex(0xB0A848), smoothstep(0.2f, 0.5f, stripes) * 0.35f);
         return shade(c, n * 0.25f);
     };
     fill(img, field, grass);

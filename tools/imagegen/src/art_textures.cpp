@@ -114,7 +114,7 @@ void mud(Image& img) {
         c = mix(c, water, puddle * 0.85f);
         // Glint along the puddle rims, where the wet surface catches the sky.
         float rim = smoothstep(0.15f, 0.2f, wet) * (1.0f - smoothstep(0.2f, 0.26f, wet));
-        c = shade(c, 0.3f * rim);
+        c = shade(c, 0.12f * rim);
         // Pebbles.
         Cell cell = worley(p * 16.0f, 16, 213);
         float r = 0.12f + 0.12f * static_cast<float>(cell.id & 255u) / 255.0f;

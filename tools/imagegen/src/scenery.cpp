@@ -30,9 +30,13 @@ void cloud(Image& img, V2 c, float size, Col color, uint32_t seed) {
     }
     float bottom = c.y + size * 0.06f;
     Sdf shape = intersect(unite(std::move(puffs)), halfPlane({0, bottom}, {0, 1}));
-    Col under = mix(color, hex(0xE9C3AA, color.a), 0.5f);
+    Col under = mix(color, hex(0xD8C4CC, color.a), 0.6f);
     fill(img, grow(shape, 1.0f), linear({0, c.y - size * 0.35f}, {0, bottom}, color, under), 0.5f);
     fill(img, shape, linear({0, c.y - size * 0.35f}, {0, bottom}, color, under));
+    // Volume: the puffs' upper-left parts catch the light.
+    Sdf lit =
+        intersect(shape, translate(grow(shape, -size * 0.04f), {-size * 0.03f, -size * 0.06f}));
+    fillSoft(img, lit, withAlpha(hex(0xFFFFFF), 1.0f), size * 0.03f, 0.55f * color.a);
 }
 
 void stars(Image& img, uint32_t seed, int count, float maxY) {
@@ -91,6 +95,36 @@ void hillLayer(Image& img, const Sdf& shape, float topY, Col top, Col bottom) {
 void hillLayer(Image& img, float baseY, float amp, float freq, uint32_t seed, Col top, Col bottom,
                int octaves) {
     hillLayer(img, ridge(baseY, amp, freq, seed, octaves), baseY - amp, top, bottom);
+}
+
+void mountain(Image& img, V2 peak, float baseY, float halfWidth, Col rock, float snowDepth,
+              uint32_t seed) {
+    float hgt = baseY - peak.y;
+    auto j = [&](int i) { return (hash01(i, 0, seed) - 0.5f) * hgt * 0.12f; };
+    std::vector<V2> outline{{peak.x - halfWidth, baseY},
+                            {peak.x - halfWidth * 0.6f, peak.y + hgt * 0.55f + j(1)},
+                            {peak.x - halfWidth * 0.45f, peak.y + hgt * 0.45f + j(2)},
+                            {peak.x - halfWidth * 0.2f, peak.y + hgt * 0.18f + j(3)},
+                            peak,
+                            {peak.x + halfWidth * 0.25f, peak.y + hgt * 0.28f + j(4)},
+                            {peak.x + halfWidth * 0.4f, peak.y + hgt * 0.3f + j(5)},
+                            {peak.x + halfWidth * 0.65f, peak.y + hgt * 0.6f + j(6)},
+                            {peak.x + halfWidth, baseY}};
+    Sdf body = polygon(outline);
+    fill(img, body, linear(peak, {peak.x, baseY}, shade(rock, 0.15f), shade(rock, -0.1f)));
+    // The face away from the light, split along a line from the peak to the foot.
+    V2 foot{peak.x + halfWidth * 0.12f, baseY};
+    V2 along = foot - peak;
+    Sdf lee = intersect(body, halfPlane(peak, {along.y, -along.x}));
+    fill(img, lee, withAlpha(shade(rock, -0.4f), 0.55f));
+    if (snowDepth <= 0.0f) return;
+    Sdf capLine = [=](V2 p) {
+        float saw = std::fabs(std::fmod(std::fabs(p.x - peak.x) * 0.25f + 10.0f, 2.0f) - 1.0f);
+        return p.y - (peak.y + snowDepth * (0.6f + 0.5f * saw) + 0.15f * std::fabs(p.x - peak.x));
+    };
+    Sdf cap = intersect(body, capLine);
+    fill(img, cap, hex(0xFAFCFF));
+    fill(img, intersect(cap, halfPlane(peak, {along.y, -along.x})), hex(0xB8CAE0));
 }
 
 void pine(Image& img, V2 base, float h, Col color) {

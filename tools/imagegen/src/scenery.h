@@ -26,6 +26,11 @@ void hillLayer(Image& img, const Sdf& shape, float topY, Col top, Col bottom);
 void hillLayer(Image& img, float baseY, float amp, float freq, uint32_t seed, Col top, Col bottom,
                int octaves = 4);
 
+// Stylised mountain: jagged outline up to `peak`, a lit left face, a shaded right face and a
+// snow cap `snowDepth` pixels deep (0 for none).
+void mountain(Image& img, V2 peak, float baseY, float halfWidth, Col rock, float snowDepth,
+              uint32_t seed);
+
 // Trees stand on `base` and are `h` pixels tall.
 void pine(Image& img, V2 base, float h, Col color);
 void roundTree(Image& img, V2 base, float h, Col leaves, uint32_t seed);
