@@ -58,8 +58,10 @@ public:
             double amp = m.amp * weight * rng_.range(0.6, 1.0);
             forEach(at, m.decay * 7, [&](double t) {
                 double hz = m.hz * (1.0 + glide * std::exp(-t / 0.05));
+                double v = std::sin(kTwoPi * phase);
                 phase += hz / kRate;
-                return amp * std::exp(-t / m.decay) * std::sin(kTwoPi * phase);
+                double attack = std::min(1.0, t / 0.0003); // a hit, but not a click
+                return amp * attack * std::exp(-t / m.decay) * v;
             });
         }
     }
@@ -128,9 +130,9 @@ Audio heavyCrunch() {
     b.thump(0.0, 78, 36, 0.12, 1.0);
     b.burst(0.0, Biquad::Shape::Lowpass, 2400, 0.05, 0.8);
     std::vector<Mode> modes = randomModes(b.rng(), 14, 260, 3200, 0.12, 0.35);
-    b.ring(0.0, modes, 0.35, 0.03);
-    b.ring(0.045, modes, 0.2, 0.02); // the panel folds a moment later
-    b.crackle(0.005, 0.4, 40, 0.5);
+    b.ring(0.0, modes, 0.5, 0.03);
+    b.ring(0.045, modes, 0.3, 0.02); // the panel folds a moment later
+    b.crackle(0.005, 0.4, 40, 0.6);
     return b.finish(2.2, 6000, -1.0);
 }
 
@@ -175,7 +177,7 @@ Audio makeCrash(int variant) {
 Audio makeUiClick() {
     ImpactBuilder b(0.08, 0xC11C);
     // A soft wooden "tock": two short partials and a tiny transient.
-    b.ring(0.0, {{1650, 0.012, 1.0}, {3300, 0.006, 0.25}, {820, 0.009, 0.5}}, 1.0, -0.04);
+    b.ring(0.0, {{1650, 0.012, 1.0}, {3300, 0.006, 0.25}, {820, 0.009, 0.5}}, 1.0, 0.03);
     b.burst(0.0, Biquad::Shape::Highpass, 3000, 0.0008, 0.3);
     return b.finish(1.0, 9000, -6.0);
 }

@@ -304,10 +304,8 @@ void lead(Mix& mix, const Note& note, const Route& route, const LeadTone& tone) 
         // Vibrato fades in after the note has settled.
         double depth = tone.vibrato * std::clamp((t - 0.22) / 0.3, 0.0, 1.0);
         double f = hz * (1.0 + 0.0578 * depth * vib.sine(5.3, rate)); // ln 2 / 12 per semitone
-        if (i % 8 == 0)
-            filter.set(tone.cutoff + tone.envCutoff * filterEnv.next(), 0.9, rate);
-        else
-            filterEnv.next();
+        float fe = filterEnv.next();
+        if (i % 8 == 0) filter.set(tone.cutoff + tone.envCutoff * fe, 0.9, rate);
         float x = tone.saw * 0.5f * (saw1.saw(f, rate) + saw2.saw(f * 1.004, rate)) +
                   tone.pulse * pulse.square(f, rate, 0.35);
         mix.add(start + i, note.velocity * env.next() * filter.lowpass(x), route);
