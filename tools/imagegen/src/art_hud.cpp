@@ -228,8 +228,8 @@ void paintWinPanel(Image& img) {
         V2 c;
         float r;
     };
-    for (S s : {S{{w * 0.5f - 64.0f, 30.0f}, 20.0f}, S{{w * 0.5f + 64.0f, 30.0f}, 20.0f},
-                S{{w * 0.5f, 24.0f}, 27.0f}}) {
+    for (S s : {S{{w * 0.5f - 70.0f, 36.0f}, 23.0f}, S{{w * 0.5f + 70.0f, 36.0f}, 23.0f},
+                S{{w * 0.5f, 35.0f}, 31.0f}}) {
         Sdf st = grow(star(s.c, 5, s.r * 0.46f, s.r), 1.5f);
         Style style;
         style.fill = linear(s.c - V2{0, s.r}, s.c + V2{0, s.r},
