@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -221,6 +223,55 @@ TEST_F(SqliteStoreTest, ANewFailureAfterRecoveryIsReportedAgain) {
         store.commit();
         EXPECT_EQ(warnings.size(), static_cast<size_t>(round));
     }
+}
+
+// Files may not grow past their present size while this lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write instead of a signal
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { release(); }
+    void release() {
+        if (released_) return;
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+        released_ = true;
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool released_ = false;
+};
+
+TEST_F(SqliteStoreTest, AWriteErrorInsideACommitKeepsChangesAndRetries) {
+    eng::SqliteStore store(path, warn());
+    store.setInt("before", 1);
+    store.commit();
+
+    FileSizeLimit full(std::filesystem::file_size(path + "-wal"));
+    for (int i = 0; i < 1000; ++i)
+        store.setInt("key" + std::to_string(i), i);
+    store.commit();
+    store.commit();
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_EQ(store.getInt("key999"), 999);
+
+    full.release();
+    store.commit();
+    EXPECT_FALSE(store.hasPendingChanges());
+    eng::SqliteStore reopened(path, warn());
+    EXPECT_EQ(reopened.getInt("before"), 1);
+    EXPECT_EQ(reopened.getInt("key0"), 0);
+    EXPECT_EQ(reopened.getInt("key999"), 999);
+    EXPECT_TRUE(reopened.hasKey("key0"));
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(SqliteStoreTest, AnUnopenablePathLeavesAStoreInMemory) {
