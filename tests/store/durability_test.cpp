@@ -38,9 +38,10 @@ std::string intKey(int i) {
 std::string floatKey(int i) {
     return "float" + std::to_string(i);
 }
+// Exact for every generation below 2^23.
 float floatOf(int generation) {
     return generation * 0.5f;
-} // exact below 2^23
+}
 
 [[noreturn]] void runWriter(const std::string& path, Shared* shared) {
     eng::SqliteStore store(path, [shared](const std::string&) { shared->warned = true; });
@@ -52,9 +53,9 @@ float floatOf(int generation) {
         for (int i = 0; i < kFloatKeys; ++i)
             store.setFloat(floatKey(i), floatOf(generation));
         // commit() may hold a generation back while the log is being checkpointed.
-        do
+        store.commit();
+        while (store.hasPendingChanges())
             store.commit();
-        while (store.hasPendingChanges());
         shared->confirmed = generation;
     }
 }
