@@ -2,7 +2,9 @@
 #include "game_registry.h"
 
 #include "game/game_components.h"
+#include "platform/audio/install_audio.h"
 #include "platform/data/component_registry.h"
+#include "platform/packages/package_components.h"
 #include "presentation/presentation_registry.h"
 
 namespace offroad {
@@ -13,6 +15,8 @@ void registerAllComponents() {
     done = true;
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
+    eng::registerAudioComponents(r);
+    eng::registerPackageComponents(r);
     // -- register: game
     registerPresentationComponents(r);
     registerGameComponents(r);
