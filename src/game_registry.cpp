@@ -4,6 +4,7 @@
 #include "game/game_components.h"
 #include "platform/audio/install_audio.h"
 #include "platform/data/component_registry.h"
+#include "platform/gui/gui_system.h"
 #include "platform/packages/package_components.h"
 #include "presentation/presentation_registry.h"
 
@@ -15,6 +16,7 @@ void registerAllComponents() {
     done = true;
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
+    eng::registerGuiComponents(r);
     eng::registerAudioComponents(r);
     eng::registerPackageComponents(r);
     // -- register: game

@@ -2,6 +2,8 @@
 
 #include "game_registry.h"
 #include "platform/core/log.h"
+#include "platform/gui/gui_system.h"
+#include "platform/input/input_system.h"
 #include "platform/packages/ads/advertisement.h"
 #include "platform/store/open_store.h"
 #include "platform/store/store_path.h"
@@ -31,10 +33,13 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 
     // Back ends, in the order their frame hooks run (each install adds its system).
     // -- install: input
+    eng::installInput(engine_);
     // -- install: physics
     // -- install: audio
     // -- install: render
     // -- install: gui
+    eng::installGui(engine_)->setScreenSize(options.width, options.height);
+    pressUiButton = [this](eng::Object& o) { return eng::pressUiButton(engine_, o); };
     // -- install: packages
     eng::ads::installAds(engine_);
 }

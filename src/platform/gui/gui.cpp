@@ -1,0 +1,165 @@
+#include "platform/gui/gui.h"
+
+#include "platform/core/engine.h"
+#include "platform/gui/font.h"
+
+namespace eng {
+
+Gui::Gui(Fonts& fonts) : fonts_(fonts), skin_(GuiSkin::makeDefault()) {}
+
+Gui* Gui::of(const Engine& engine) {
+    return engine.service<Gui>();
+}
+
+// ---------------------------------------------------------------- passes
+
+void Gui::beginPass(const Event& event, GuiPainter* painter) {
+    event_ = event;
+    passType_ = event.type;
+    painter_ = painter;
+    Event::current = &event_;
+    nextId_ = 0;
+    setMatrix(Mat4::identity());
+    color_ = Color::white();
+    enabled_ = true;
+    ++passes_;
+}
+
+void Gui::endPass() {
+    // A release nobody claimed (its control is gone) ends the press all the same.
+    if (passType_ == EventType::MouseUp) active_ = 0;
+    Event::current = nullptr;
+    painter_ = nullptr;
+}
+
+void Gui::setMatrix(const Mat4& m) {
+    matrix_ = m;
+    inverse_ = m.inverse();
+    if (painter_) painter_->setTransform(m);
+}
+
+Vec2 Gui::screenToGui(Vec2 p) const {
+    Vec3 g = inverse_.multiplyPoint3x4({p.x, p.y, 0});
+    return {g.x, g.y};
+}
+
+bool Gui::hit(const Rect& rect) const {
+    return rect.contains(screenToGui(event_.mousePosition));
+}
+
+// ---------------------------------------------------------------- drawing
+
+TextFormat Gui::format(const GuiStyle& style, Color color) {
+    TextFormat f;
+    f.face = style.fontStyle == FontStyle::Bold ? fonts_.bold() : fonts_.regular();
+    f.fontSize = static_cast<float>(style.fontSize > 0 ? style.fontSize : skin_.fontSize);
+    f.alignment = style.alignment;
+    f.wordWrap = style.wordWrap;
+    f.color = color;
+    return f;
+}
+
+void Gui::draw(const Rect& rect, std::string_view text, const GuiStyle& style, bool hovered,
+               bool pressed, bool on) {
+    Color tint = enabled_ ? color_ : color_ * Color{1, 1, 1, 0.5f};
+    if (const Texture* bg = style.backgroundFor(hovered, pressed, on))
+        painter_->drawImage(rect, bg, style.border, tint);
+    if (text.empty()) return;
+    const RectOffset& p = style.padding;
+    Rect content(rect.x + p.left, rect.y + p.top, rect.width - p.left - p.right,
+                 rect.height - p.top - p.bottom);
+    painter_->drawText(content, text,
+                       format(style, style.textColorFor(hovered, pressed, on) * tint));
+}
+
+void Gui::label(const Rect& rect, std::string_view text) {
+    label(rect, text, skin_.label);
+}
+
+void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (repainting()) draw(rect, text, style, false, false, false);
+}
+
+void Gui::box(const Rect& rect, std::string_view text) {
+    box(rect, text, skin_.box);
+}
+
+void Gui::box(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (repainting()) draw(rect, text, style, false, false, false);
+}
+
+void Gui::drawTexture(const Rect& rect, const Texture* texture) {
+    if (repainting() && texture) painter_->drawImage(rect, texture, {}, color_);
+}
+
+bool Gui::button(const Rect& rect, std::string_view text) {
+    return button(rect, text, skin_.button);
+}
+
+bool Gui::button(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    return clickable(rect, false, text, style, false);
+}
+
+bool Gui::toggle(const Rect& rect, bool value, std::string_view text) {
+    return toggle(rect, value, text, skin_.toggle);
+}
+
+bool Gui::toggle(const Rect& rect, bool value, std::string_view text, const GuiStyle& style) {
+    return clickable(rect, value, text, style, true) ? !value : value;
+}
+
+// A button or toggle: a press inside captures the pointer; the release reports a
+// click when it is inside too. Only the release's pass returns true, so however
+// many passes a frame has, one click is one true.
+bool Gui::clickable(const Rect& rect, bool value, std::string_view text, const GuiStyle& style,
+                    bool isToggle) {
+    const int id = ++nextId_;
+    switch (event_.type) {
+    case EventType::MouseDown:
+        if (enabled_ && event_.button == 0 && hit(rect)) {
+            active_ = id;
+            event_.use();
+        }
+        return false;
+    case EventType::MouseUp:
+        if (active_ != id) return false;
+        active_ = 0;
+        event_.use();
+        return enabled_ && hit(rect);
+    case EventType::MouseDrag:
+    case EventType::MouseMove:
+        if (active_ == id) event_.use();
+        return false;
+    case EventType::Repaint:
+        if (painter_) {
+            bool inside = enabled_ && hit(rect);
+            bool pressed = active_ == id && inside;
+            bool hovered = inside && (active_ == 0 || active_ == id);
+            draw(rect, text, style, hovered, pressed, isToggle && value);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- measuring
+
+Vec2 Gui::calcSize(std::string_view text, const GuiStyle& style) {
+    GuiPainter measure;
+    measure.setTransform(matrix_);
+    Vec2 s = measure.measureText(text, format(style, Color::white()), 0);
+    return {s.x + style.padding.left + style.padding.right,
+            s.y + style.padding.top + style.padding.bottom};
+}
+
+float Gui::calcHeight(std::string_view text, const GuiStyle& style, float width) {
+    GuiPainter measure;
+    measure.setTransform(matrix_);
+    float inner = width - style.padding.left - style.padding.right;
+    TextFormat f = format(style, Color::white());
+    Vec2 s = measure.measureText(text, f, style.wordWrap ? inner : 0);
+    return s.y + style.padding.top + style.padding.bottom;
+}
+
+} // namespace eng

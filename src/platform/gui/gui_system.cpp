@@ -1,0 +1,101 @@
+#include "platform/gui/gui_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/data/component_registry.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/ui_button.h"
+#include "platform/gui/ui_image.h"
+#include "platform/gui/ui_rect.h"
+#include "platform/gui/ui_text.h"
+#include "platform/render/immediate.h"
+
+#include <memory>
+
+namespace eng {
+
+namespace {
+
+Event toGuiEvent(const InputEvent& in, int heldButtons) {
+    Event e;
+    e.mousePosition = in.position;
+    e.button = in.button;
+    e.keyCode = in.key;
+    e.scrollDelta = in.scroll;
+    switch (in.type) {
+    case InputEvent::Type::PointerDown:
+        e.type = EventType::MouseDown;
+        break;
+    case InputEvent::Type::PointerUp:
+        e.type = EventType::MouseUp;
+        break;
+    case InputEvent::Type::PointerMove:
+        e.type = heldButtons ? EventType::MouseDrag : EventType::MouseMove;
+        break;
+    case InputEvent::Type::KeyDown:
+        e.type = EventType::KeyDown;
+        break;
+    case InputEvent::Type::KeyUp:
+        e.type = EventType::KeyUp;
+        break;
+    case InputEvent::Type::Scroll:
+        e.type = EventType::ScrollWheel;
+        break;
+    }
+    return e;
+}
+
+} // namespace
+
+GuiSystem::GuiSystem() = default;
+
+void GuiSystem::runPass(Engine& engine, const Event& e, GuiPainter* painter) {
+    gui_.beginPass(e, painter);
+    engine.runGuiPass();
+    gui_.endPass();
+}
+
+void GuiSystem::onGui(Engine& engine) {
+    gui_.resetFrameCount();
+    Input* input = Input::of(engine);
+    if (input) {
+        for (const InputEvent& in : input->events()) {
+            bool taken = sceneUi_.handle(in, screen_);
+            if (in.type == InputEvent::Type::PointerDown) heldButtons_ |= 1 << in.button;
+            if (in.type == InputEvent::Type::PointerUp) heldButtons_ &= ~(1 << in.button);
+            if (!taken) runPass(engine, toGuiEvent(in, heldButtons_), nullptr);
+        }
+    }
+
+    ImmediateRenderer* r = renderer_ ? renderer_ : engine.service<ImmediateRenderer>();
+    painter_.begin(r, screen_);
+    sceneUi_.draw(painter_, fonts_, screen_);
+    Event repaint;
+    repaint.type = EventType::Repaint;
+    if (input) repaint.mousePosition = input->mousePosition();
+    runPass(engine, repaint, &painter_);
+    painter_.end();
+}
+
+void GuiSystem::onSceneUnloading(Engine&) {
+    sceneUi_.reset();
+}
+
+GuiSystem* installGui(Engine& engine) {
+    GuiSystem* system = engine.own(std::make_unique<GuiSystem>());
+    engine.setService<Gui>(&system->gui());
+    engine.setService<SceneUi>(&system->sceneUi());
+    engine.setService<GuiTextures>(&system->textures());
+    engine.setService<GuiSystem>(system);
+    engine.addSystem(system);
+    return system;
+}
+
+void registerGuiComponents(ComponentRegistry& r) {
+    r.add<Canvas>("Canvas");
+    r.add<UiRect>("UiRect");
+    r.add<UiText>("UiText");
+    r.add<UiImage>("UiImage");
+    r.add<UiButton>("UiButton");
+}
+
+} // namespace eng
