@@ -17,7 +17,7 @@ Engine::~Engine() {
     objects_.clear();
     routines_.clear();
     newRoutines_.clear();
-    if (store_) store_->commit();
+    if (store_) store_->flush();
 }
 
 // ---------------------------------------------------------------- the frame

@@ -21,8 +21,11 @@ public:
     // True when the key holds a float (set through setFloat); for printing.
     virtual bool isFloat(const std::string& key) const = 0;
 
-    // Writes every key changed since the last commit in one transaction.
+    // Writes every key changed since the last commit in one transaction. A store may
+    // hold the changes back for a frame when its file is busy.
     virtual void commit() = 0;
+    // A commit that never holds back: before quitting.
+    virtual void flush() { commit(); }
 };
 
 } // namespace eng

@@ -42,7 +42,7 @@ public:
     // changes pending for the next frame.
     void commit() override;
     // commit() that never holds changes back: first waits for a running checkpoint.
-    void flush();
+    void flush() override;
 
     // False when the file could not be opened and values live only in memory.
     bool persistent() const { return database_ != nullptr; }
