@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "ads/ads_script.h"
+#include "game/flow/flow_components.h"
 #include "game/sandbox/moment_logger.h"
 #include "platform/data/component_registry.h"
 
@@ -10,6 +11,7 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     r.add<MomentLogger>("MomentLogger");
     r.add<Spinner>("Spinner");
     r.add<AdsScript>("AdsScript");
+    registerGameFlowComponents(r);
 }
 
 } // namespace offroad

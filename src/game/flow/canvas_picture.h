@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/gui/gui_style.h"
+#include "platform/gui/gui_style_codec.h"
+#include "platform/math/rect.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+template <class C>
+class Fields;
+}
+
+namespace offroad {
+
+// A picture on the 480 x 320 GUI canvas, with an optional caption in the stored
+// language: the menu's background, the loading overlay. Pictures draw in scene
+// order, so one placed after the menu's controls covers them.
+class CanvasPicture : public eng::Component {
+public:
+    static void describe(eng::Fields<CanvasPicture>& f);
+
+    eng::Sprite picture;              // stretched over `rect`; none: caption only
+    eng::Rect rect{0, 0, 480, 320};   // canvas units
+    std::vector<std::string> caption; // one text per language; empty: no caption
+    eng::Rect captionRect{0, 0, 480, 320};
+    eng::GuiStyle captionStyle;
+
+    void onEnable() override;
+    void onGui() override;
+
+private:
+    int language_ = 0; // read from the store when the picture shows
+};
+
+} // namespace offroad

@@ -1,0 +1,18 @@
+#include "game/flow/flow_components.h"
+
+#include "game/flow/canvas_picture.h"
+#include "game/flow/change_car_script.h"
+#include "game/flow/main_menu_script.h"
+#include "game/flow/turntable_driver.h"
+#include "platform/data/component_registry.h"
+
+namespace offroad {
+
+void registerGameFlowComponents(eng::ComponentRegistry& r) {
+    r.add<mainMenuScript>("mainMenuScript");
+    r.add<changeCarScript>("changeCarScript");
+    r.add<turntableDriver>("turntableDriver");
+    r.add<CanvasPicture>("CanvasPicture");
+}
+
+} // namespace offroad

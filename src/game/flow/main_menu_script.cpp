@@ -1,0 +1,42 @@
+#include "game/flow/main_menu_script.h"
+
+#include "platform/core/screen.h"
+#include "platform/data/fields.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_style_codec.h"
+
+namespace offroad {
+
+void mainMenuScript::describe(eng::Fields<mainMenuScript>& f) {
+    f.field("careerModeButton", &mainMenuScript::careerModeButton)
+        .field("quickRaceButton", &mainMenuScript::quickRaceButton)
+        .field("exitButton", &mainMenuScript::exitButton)
+        .field("loadingEffect", &mainMenuScript::loadingEffect);
+}
+
+void mainMenuScript::AutoResize(float screenWidth, float screenHeight) {
+    // Without a screen service (bare test engines) the canvas is drawn 1:1.
+    const eng::Screen* screen = eng::Screen::of(engine());
+    float width = screen ? static_cast<float>(screen->width) : screenWidth;
+    float height = screen ? static_cast<float>(screen->height) : screenHeight;
+    eng::Gui::of(engine())->setMatrix(eng::Mat4::trs(
+        {0, 0, 0}, eng::Quat::identity(), {width / screenWidth, height / screenHeight, 1}));
+}
+
+void mainMenuScript::onGui() {
+    eng::Gui* gui = eng::Gui::of(engine());
+    if (!gui) return;
+    AutoResize(480, 320);
+    if (gui->button(eng::Rect(370, 150, 90, 110), "", quickRaceButton)) {
+        if (loadingEffect) loadingEffect->setActive(true);
+        engine().loadScene("garage");
+    }
+    // Career mode has no screen of its own yet: the button is only a picture.
+    gui->button(eng::Rect(20, 160, 120, 60), "", careerModeButton);
+    if (gui->button(eng::Rect(440, 10, 40, 40), "", exitButton)) {
+        engine().store().commit();
+        engine().quit();
+    }
+}
+
+} // namespace offroad
