@@ -3,6 +3,7 @@
 
 #include "game/game_components.h"
 #include "platform/audio/install_audio.h"
+#include "platform/audio/install_audio.h"
 #include "platform/data/component_registry.h"
 #include "platform/gui/gui_system.h"
 #include "platform/packages/package_components.h"
@@ -16,6 +17,7 @@ void registerAllComponents() {
     done = true;
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
+    eng::registerAudioComponents(r);
     eng::registerGuiComponents(r);
     eng::registerAudioComponents(r);
     eng::registerPackageComponents(r);

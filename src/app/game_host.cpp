@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "game_registry.h"
+#include "platform/audio/install_audio.h"
 #include "platform/core/log.h"
 #include "platform/gui/gui_system.h"
 #include "platform/input/input_system.h"
@@ -36,6 +37,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     eng::installInput(engine_);
     // -- install: physics
     // -- install: audio
+    eng::installAudio(engine_, options.headless);
     // -- install: render
     // -- install: gui
     eng::installGui(engine_)->setScreenSize(options.width, options.height);
