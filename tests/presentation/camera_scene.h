@@ -70,10 +70,11 @@ inline std::string cameraScene(const CameraSceneOptions& o) {
 // installs a fake input service.
 class CameraFixture : public SceneFixture {
 protected:
-    // The fake goes before the engine does.
-    ~CameraFixture() override { engine().setService<eng::Input>(nullptr); }
+    // The fake goes before the engine does: hand the engine its own input back.
+    ~CameraFixture() override { engine().setService<eng::Input>(realInput_); }
 
     void load(const CameraSceneOptions& o = {}) {
+        if (engine().service<eng::Input>() != &input) realInput_ = engine().service<eng::Input>();
         engine().setService<eng::Input>(&input);
         loadInline(cameraScene(o));
         ASSERT_NE(find("Camera"), nullptr);
@@ -89,6 +90,7 @@ protected:
 
 private:
     CarCameras* rig_ = nullptr;
+    eng::Input* realInput_ = nullptr; // the host's input service, while the fake stands in
 };
 
 } // namespace offroad::testing
