@@ -2,7 +2,7 @@
 #include "game_registry.h"
 
 #include "game/game_components.h"
-#include "platform/audio/install_audio.h"
+#include "vehicles/vehicle_components.h"
 #include "platform/audio/install_audio.h"
 #include "platform/data/component_registry.h"
 #include "platform/gui/gui_system.h"
@@ -17,13 +17,13 @@ void registerAllComponents() {
     done = true;
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
-    eng::registerAudioComponents(r);
     eng::registerGuiComponents(r);
     eng::registerAudioComponents(r);
     eng::registerPackageComponents(r);
     // -- register: game
     registerPresentationComponents(r);
     registerGameComponents(r);
+    registerVehicleComponents(r);
 }
 
 } // namespace offroad

@@ -1,0 +1,16 @@
+#include "vehicles/vehicle_components.h"
+
+#include "platform/data/component_registry.h"
+#include "vehicles/car_control.h"
+#include "vehicles/crash_sounds.h"
+#include "vehicles/drag_trigger_script.h"
+
+namespace offroad {
+
+void registerVehicleComponents(eng::ComponentRegistry& r) {
+    r.add<CarControl>("CarControl");
+    r.add<DragTriggerScript>("DragTriggerScript");
+    r.add<crashSounds>("crashSounds");
+}
+
+} // namespace offroad
