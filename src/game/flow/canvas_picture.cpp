@@ -1,9 +1,9 @@
 #include "game/flow/canvas_picture.h"
 
 #include "game/flow/stored_settings.h"
-#include "platform/core/screen.h"
 #include "platform/data/fields.h"
 #include "platform/gui/gui.h"
+#include "platform/render/screen.h"
 
 namespace offroad {
 
@@ -23,8 +23,8 @@ void CanvasPicture::onGui() {
     eng::Gui* gui = eng::Gui::of(engine());
     if (!gui) return;
     const eng::Screen* screen = eng::Screen::of(engine());
-    float sx = screen ? static_cast<float>(screen->width) / 480.0f : 1.0f;
-    float sy = screen ? static_cast<float>(screen->height) / 320.0f : 1.0f;
+    float sx = screen ? static_cast<float>(screen->width()) / 480.0f : 1.0f;
+    float sy = screen ? static_cast<float>(screen->height()) / 320.0f : 1.0f;
     gui->setMatrix(eng::Mat4::trs({0, 0, 0}, eng::Quat::identity(), {sx, sy, 1}));
     if (picture.texture) gui->drawTexture(rect, picture.texture.get());
     const std::string& text = textIn(caption, language_);

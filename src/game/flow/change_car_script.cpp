@@ -2,10 +2,11 @@
 
 #include "game/flow/stored_settings.h"
 #include "platform/core/log.h"
-#include "platform/core/screen.h"
 #include "platform/data/fields.h"
 #include "platform/data/object_builder.h"
 #include "platform/gui/gui.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/screen.h"
 
 namespace offroad {
 
@@ -142,8 +143,8 @@ void changeCarScript::ShowCar() {
 void changeCarScript::AutoResize(float screenWidth, float screenHeight) {
     // Without a screen service (bare test engines) the canvas is drawn 1:1.
     const eng::Screen* screen = eng::Screen::of(engine());
-    float width = screen ? static_cast<float>(screen->width) : screenWidth;
-    float height = screen ? static_cast<float>(screen->height) : screenHeight;
+    float width = screen ? static_cast<float>(screen->width()) : screenWidth;
+    float height = screen ? static_cast<float>(screen->height()) : screenHeight;
     eng::Gui::of(engine())->setMatrix(eng::Mat4::trs(
         {0, 0, 0}, eng::Quat::identity(), {width / screenWidth, height / screenHeight, 1}));
 }
@@ -268,11 +269,11 @@ void changeCarScript::drawOptions() {
     const Quality qualities[] = {{Rect(170, 10, 140, 40), &lowText, 0},
                                  {Rect(170, 60, 140, 40), &mediumText, 3},
                                  {Rect(170, 110, 140, 40), &highText, 4}};
-    eng::Screen* screen = eng::Screen::of(engine());
+    eng::QualitySettings* quality = eng::QualitySettings::of(engine());
     for (const Quality& q : qualities) {
-        bool on = screen && screen->qualityLevel == q.level;
-        if (gui.toggle(q.rect, on, text(*q.caption), buttons) && screen)
-            screen->qualityLevel = q.level;
+        bool on = quality && quality->level() == q.level;
+        if (gui.toggle(q.rect, on, text(*q.caption), buttons) && quality)
+            quality->setLevel(q.level);
     }
 
     if (gui.toggle(Rect(80, 160, 130, 40), isGyro, text(gyroText), buttons)) {

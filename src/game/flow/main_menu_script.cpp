@@ -1,9 +1,9 @@
 #include "game/flow/main_menu_script.h"
 
-#include "platform/core/screen.h"
 #include "platform/data/fields.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_style_codec.h"
+#include "platform/render/screen.h"
 
 namespace offroad {
 
@@ -17,8 +17,8 @@ void mainMenuScript::describe(eng::Fields<mainMenuScript>& f) {
 void mainMenuScript::AutoResize(float screenWidth, float screenHeight) {
     // Without a screen service (bare test engines) the canvas is drawn 1:1.
     const eng::Screen* screen = eng::Screen::of(engine());
-    float width = screen ? static_cast<float>(screen->width) : screenWidth;
-    float height = screen ? static_cast<float>(screen->height) : screenHeight;
+    float width = screen ? static_cast<float>(screen->width()) : screenWidth;
+    float height = screen ? static_cast<float>(screen->height()) : screenHeight;
     eng::Gui::of(engine())->setMatrix(eng::Mat4::trs(
         {0, 0, 0}, eng::Quat::identity(), {width / screenWidth, height / screenHeight, 1}));
 }
