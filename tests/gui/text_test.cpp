@@ -146,19 +146,13 @@ TEST_F(GuiFixture, AlignmentPlacesTextInItsRectangle) {
     eng::GuiStyle style = gui->gui().skin().label;
     style.fontSize = 20;
     const Rect r(100, 100, 200, 80); // screen 200..600 x 200..360
-    struct Case {
-        eng::TextAnchor anchor;
-        float cx, cy; // expected centre of the ink, screen pixels (within 6 px)
-    };
-    for (Case c : {Case{eng::TextAnchor::MiddleCenter, 400, 280}}) {
-        style.alignment = c.anchor;
-        onGui([&](eng::Gui& g) { g.label(r, "ОК", style); });
-        frame();
-        ASSERT_EQ(renderer.batches.size(), 1u);
-        Rect b = renderer.batches[0].bounds();
-        EXPECT_NEAR(b.x + b.width / 2, c.cx, 2);
-        EXPECT_NEAR(b.y + b.height / 2, c.cy, 6);
-    }
+    style.alignment = eng::TextAnchor::MiddleCenter;
+    onGui([&](eng::Gui& g) { g.label(r, "ОК", style); });
+    frame();
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    Rect mc = renderer.batches[0].bounds();
+    EXPECT_NEAR(mc.x + mc.width / 2, 400, 2);
+    EXPECT_NEAR(mc.y + mc.height / 2, 280, 6); // ink centre, not the line box's
     style.alignment = eng::TextAnchor::UpperLeft;
     frame();
     Rect ul = renderer.batches[0].bounds();

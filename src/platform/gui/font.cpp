@@ -133,9 +133,7 @@ Glyph GlyphAtlas::bake(char32_t cp) {
 }
 
 float GlyphAtlas::kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(&face_.info().font, static_cast<int>(left),
-                                         static_cast<int>(right)) *
-           scale_;
+    return face_.kerningUnits(left, right) * scale_;
 }
 
 const Texture* GlyphAtlas::texture() {
@@ -183,6 +181,15 @@ GlyphAtlas& FontFace::atlas(int pixelSize) {
     auto& a = atlases_[pixelSize];
     if (!a) a = std::make_unique<GlyphAtlas>(*this, pixelSize);
     return *a;
+}
+
+int FontFace::kerningUnits(char32_t left, char32_t right) const {
+    uint64_t key = (uint64_t(left) << 32) | right;
+    auto [it, fresh] = kerning_.try_emplace(key, 0);
+    if (fresh)
+        it->second = stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left),
+                                                   static_cast<int>(right));
+    return it->second;
 }
 
 bool FontFace::hasGlyph(char32_t cp) const {

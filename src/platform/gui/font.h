@@ -76,6 +76,8 @@ public:
     // The atlas for a size in pixels (clamped to 1..512), made when first asked for.
     GlyphAtlas& atlas(int pixelSize);
     bool hasGlyph(char32_t codepoint) const;
+    // Kerning between two code points in font units (cached: the lookup is slow).
+    int kerningUnits(char32_t left, char32_t right) const;
 
     struct Info; // stb_truetype's font info, kept out of this header
     const Info& info() const { return *info_; }
@@ -86,6 +88,7 @@ private:
     std::vector<unsigned char> data_;
     std::unique_ptr<Info> info_;
     std::unordered_map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+    mutable std::unordered_map<uint64_t, int> kerning_;
 };
 
 // The game's faces, DejaVu Sans regular and bold, found on the system at run time.
