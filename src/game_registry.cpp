@@ -7,6 +7,8 @@
 #include "platform/data/component_registry.h"
 #include "platform/gui/gui_system.h"
 #include "platform/packages/package_components.h"
+#include "platform/physics/physics.h"
+#include "platform/render/install_render.h"
 #include "presentation/presentation_registry.h"
 
 namespace offroad {
@@ -17,6 +19,8 @@ void registerAllComponents() {
     done = true;
     auto& r = eng::ComponentRegistry::instance();
     // -- register: engine modules
+    eng::registerPhysicsComponents(r);
+    eng::registerRenderComponents(r);
     eng::registerGuiComponents(r);
     eng::registerAudioComponents(r);
     eng::registerPackageComponents(r);

@@ -6,6 +6,8 @@
 #include "platform/gui/gui_system.h"
 #include "platform/input/input_system.h"
 #include "platform/packages/ads/advertisement.h"
+#include "platform/physics/physics.h"
+#include "platform/render/install_render.h"
 #include "platform/store/open_store.h"
 #include "platform/store/store_path.h"
 
@@ -36,11 +38,19 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // -- install: input
     eng::installInput(engine_);
     // -- install: physics
+    eng::installPhysics(engine_);
     // -- install: audio
     eng::installAudio(engine_, options.headless);
     // -- install: render
+    eng::installRender(engine_, {.backend = options.headless && !options.offscreenRendering
+                                                ? eng::RenderBackend::Null
+                                                : eng::RenderBackend::GL,
+                                 .offscreen = options.headless,
+                                 .width = options.width,
+                                 .height = options.height,
+                                 .fullscreen = options.fullscreen});
     // -- install: gui
-    eng::installGui(engine_)->setScreenSize(options.width, options.height);
+    eng::installGui(engine_);
     pressUiButton = [this](eng::Object& o) { return eng::pressUiButton(engine_, o); };
     // -- install: packages
     eng::ads::installAds(engine_);

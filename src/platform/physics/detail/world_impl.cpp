@@ -1,0 +1,611 @@
+#include "platform/physics/detail/world_impl.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/physics/wheel_collider.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::detail {
+
+namespace {
+
+// Bullet combines frictions by product: each side √0.6 gives the usual 0.6.
+constexpr float kObjectFriction = 0.7746f;
+
+template <class T>
+void eraseValue(std::vector<T>& v, const T& x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+btVector3 absScale(const Transform& t) {
+    Vec3 s = t.lossyScale();
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+} // namespace
+
+int Entity::pairKey() const {
+    if (kind == EntityKind::Body) return body->id;
+    if (kind == EntityKind::Trigger && body) return body->id;
+    return collider->id;
+}
+
+Collider* Entity::colliderAt(int childIndex) const {
+    if (kind != EntityKind::Body) return collider ? collider->collider : nullptr;
+    if (body->parts.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->parts.size())) childIndex = 0;
+    return body->parts[childIndex]->collider;
+}
+
+// ---------------------------------------------------------------- set-up
+
+WorldImpl::WorldImpl(PhysicsWorld& owner)
+    : owner_(owner), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(gravity_);
+    // Static objects are asleep and only updated when they move (see syncStandalone).
+    world_.setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& b : bodies_)
+        removeFromWorld(*b);
+    for (auto& s : colliders_)
+        if (s->object) world_.removeCollisionObject(s->object.get());
+    for (auto& s : colliders_)
+        if (s->collider) s->collider->state_ = nullptr;
+    for (auto& b : bodies_)
+        if (b->rb) b->rb->state_ = nullptr;
+    for (WheelCollider* w : wheels_) {
+        w->id_ = -1;
+        w->body_ = nullptr;
+    }
+}
+
+void WorldImpl::warnOnce(bool& flag, const std::string& message) {
+    if (flag) return;
+    flag = true;
+    Log::warning(message);
+}
+
+void WorldImpl::setGravity(Vec3 g) {
+    gravity_ = toBt(g);
+    world_.setGravity(gravity_);
+    for (auto& b : bodies_)
+        if (b->rigid) b->rigid->setGravity(b->useGravity ? gravity_ : btVector3(0, 0, 0));
+}
+
+// ---------------------------------------------------------------- registration
+
+void WorldImpl::addCollider(Collider& c) {
+    if (c.state_) return;
+    auto s = std::make_unique<ColliderState>();
+    s->collider = &c;
+    s->id = nextId();
+    c.state_ = s.get();
+    colliders_.push_back(std::move(s));
+    structureDirty_ = true;
+}
+
+void WorldImpl::removeCollider(Collider& c) {
+    ColliderState* s = c.state_;
+    if (!s) return;
+    endPairsOf(s->id, &c);
+    s->collider = nullptr;
+    c.state_ = nullptr;
+    if (s->body) s->body->needsRebuild = true;
+    structureDirty_ = true;
+}
+
+void WorldImpl::refreshCollider(Collider& c) {
+    if (!c.state_) return;
+    c.state_->needsShape = true;
+    structureDirty_ = true;
+}
+
+void WorldImpl::addBody(RigidBody& rb) {
+    if (rb.state_) return;
+    auto b = std::make_unique<BodyState>();
+    b->rb = &rb;
+    b->id = nextId();
+    b->entity.kind = EntityKind::Body;
+    b->entity.body = b.get();
+    rb.state_ = b.get();
+    bodies_.push_back(std::move(b));
+    structureDirty_ = true;
+}
+
+void WorldImpl::removeBody(RigidBody& rb) {
+    BodyState* b = rb.state_;
+    if (!b) return;
+    if (b->rigid) {
+        // Kept for when the body comes back.
+        rb.velocity_ = fromBt(b->rigid->getLinearVelocity());
+        rb.angularVelocity_ = fromBt(b->rigid->getAngularVelocity());
+    }
+    endPairsOf(b->id, nullptr);
+    b->rb = nullptr;
+    rb.state_ = nullptr;
+    structureDirty_ = true;
+}
+
+void WorldImpl::addWheel(WheelCollider& w) {
+    if (w.id_ >= 0) return;
+    w.id_ = nextId();
+    wheels_.push_back(&w);
+    structureDirty_ = true;
+}
+
+void WorldImpl::removeWheel(WheelCollider& w) {
+    if (w.id_ < 0) return;
+    eraseValue(wheels_, &w);
+    w.id_ = -1;
+    w.body_ = nullptr;
+    w.grounded_ = false;
+    structureDirty_ = true;
+}
+
+RigidBody* WorldImpl::findBodyFor(const Object& o, bool registeredOnly) {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        for (auto& c : t->object().components()) {
+            auto* rb = dynamic_cast<RigidBody*>(c.get());
+            if (!rb || rb->isDestroyed()) continue;
+            if (registeredOnly ? rb->state_ != nullptr : rb->isActiveAndEnabled()) return rb;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- structure
+
+void WorldImpl::retire(std::unique_ptr<btCollisionShape> shape) {
+    if (shape) retiredShapes_.push_back(std::move(shape));
+}
+
+void WorldImpl::detach(ColliderState& s) {
+    if (s.body) {
+        s.body->needsRebuild = true;
+        s.body = nullptr;
+        s.childIndex = -1;
+    }
+    if (s.object) {
+        world_.removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+}
+
+void WorldImpl::flush() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+
+    // Bodies that left: out of the world; their colliders find a new home below.
+    for (auto& b : bodies_) {
+        if (b->rb) continue;
+        removeFromWorld(*b);
+        for (auto& s : colliders_) {
+            if (s->body == b.get()) {
+                s->body = nullptr;
+                s->childIndex = -1;
+            }
+            if (s->object && s->entity.body == b.get()) {
+                world_.removeCollisionObject(s->object.get());
+                s->object.reset();
+            }
+        }
+    }
+    // Colliders that left.
+    for (auto& s : colliders_)
+        if (!s->collider) detach(*s);
+
+    // Every collider goes to the nearest body above it, or stands alone.
+    for (auto& s : colliders_) {
+        Collider* c = s->collider;
+        if (!c) continue;
+        RigidBody* rb = findBodyFor(c->object(), true);
+        BodyState* owner = rb ? rb->state_ : nullptr;
+        bool terrain = c->shape() == ColliderShape::Terrain;
+        bool wantPart = owner && !c->isTrigger && !terrain;
+        BodyState* ridingOn = c->isTrigger ? owner : nullptr;
+        if (c->shapeKey() != s->applied) s->needsShape = true;
+        if (c->shape() == ColliderShape::Mesh && !static_cast<MeshCollider*>(c)->convex &&
+            s->builtForBody != wantPart)
+            s->needsShape = true;
+        if (s->needsShape) {
+            detach(*s);
+            s->builtForBody = wantPart;
+            buildShape(*s);
+        }
+        if (wantPart) {
+            if (s->object) detach(*s);
+            if (s->body != owner) {
+                detach(*s);
+                s->body = owner;
+                owner->needsRebuild = true;
+            }
+        } else {
+            if (s->body) detach(*s);
+            EntityKind kind = c->isTrigger ? EntityKind::Trigger : EntityKind::Static;
+            if (!s->object || s->entity.kind != kind || s->entity.body != ridingOn) {
+                detach(*s);
+                attachStandalone(*s, ridingOn);
+            }
+        }
+    }
+
+    for (auto& b : bodies_)
+        if (b->rb && b->needsRebuild) rebuildBody(*b);
+
+    // Now nothing refers to the old shapes any more.
+    std::erase_if(bodies_, [](const std::unique_ptr<BodyState>& b) { return b->rb == nullptr; });
+    std::erase_if(colliders_,
+                  [](const std::unique_ptr<ColliderState>& s) { return s->collider == nullptr; });
+    retiredShapes_.clear();
+    retiredMeshes_.clear();
+
+    for (auto& b : bodies_)
+        b->wheelCount = 0;
+    for (WheelCollider* w : wheels_) {
+        RigidBody* rb = findBodyFor(w->object(), true);
+        w->body_ = rb;
+        if (rb) ++rb->state_->wheelCount;
+    }
+}
+
+btTransform WorldImpl::rigidFrame(const Transform& t) const {
+    return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+
+btTransform WorldImpl::standalonePose(const ColliderState& s) const {
+    return rigidFrame(s.collider->transform()) * s.offset;
+}
+
+btTransform WorldImpl::bodyFrameFromObject(const BodyState& b) const {
+    btTransform t = rigidFrame(b.rb->transform());
+    t.setOrigin(t * b.com);
+    return t;
+}
+
+void WorldImpl::buildShape(ColliderState& s) {
+    Collider& c = *s.collider;
+    btVector3 scale = absScale(c.transform());
+    retire(std::move(s.shape));
+    if (s.mesh) retiredMeshes_.push_back(std::move(s.mesh));
+    s.offset.setIdentity();
+    s.volume = 0;
+    s.unitInertia.setZero();
+    s.materialSurfaces.clear();
+
+    switch (c.shape()) {
+    case ColliderShape::Box: {
+        auto& box = static_cast<BoxCollider&>(c);
+        btVector3 half = (toBt(box.size) * scale).absolute() * 0.5f;
+        half.setMax(btVector3(0.001f, 0.001f, 0.001f));
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(std::min(0.04f, 0.2f * half[half.minAxis()]));
+        s.shape = std::move(shape);
+        s.offset.setOrigin(toBt(box.center) * scale);
+        s.volume = 8 * half.x() * half.y() * half.z();
+        break;
+    }
+    case ColliderShape::Sphere: {
+        auto& sphere = static_cast<SphereCollider&>(c);
+        float r = std::max(0.001f, std::fabs(sphere.radius) * scale[scale.maxAxis()]);
+        s.shape = std::make_unique<btSphereShape>(r);
+        s.offset.setOrigin(toBt(sphere.center) * scale);
+        s.volume = 4.0f / 3.0f * kPi * r * r * r;
+        break;
+    }
+    case ColliderShape::Capsule: {
+        auto& cap = static_cast<CapsuleCollider&>(c);
+        int axis = std::clamp(cap.direction, 0, 2);
+        float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        float r = std::max(0.001f, std::fabs(cap.radius) * across);
+        float h = std::fabs(cap.height) * scale[axis];
+        float cylinder = std::max(0.0f, h - 2 * r);
+        if (axis == 0)
+            s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1)
+            s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else
+            s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        s.offset.setOrigin(toBt(cap.center) * scale);
+        s.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+        break;
+    }
+    case ColliderShape::Mesh: {
+        auto& mesh = static_cast<MeshCollider&>(c);
+        bool hull = mesh.convex || s.builtForBody;
+        size_t triangles = mesh.indices.size() / 3;
+        bool valid = !mesh.vertices.empty();
+        for (size_t i = 0; i < triangles * 3 && valid; ++i)
+            valid =
+                mesh.indices[i] >= 0 && mesh.indices[i] < static_cast<int>(mesh.vertices.size());
+        if (!valid || (!hull && triangles == 0)) {
+            if (!mesh.vertices.empty() || !mesh.indices.empty())
+                Log::error("MeshCollider on '" + c.object().name() +
+                           "': indices out of range or no triangles; the collider is empty");
+            s.shape = std::make_unique<btEmptyShape>();
+            break;
+        }
+        if (hull) {
+            auto shape = std::make_unique<btConvexHullShape>();
+            for (Vec3 v : mesh.vertices)
+                shape->addPoint(toBt(v) * scale, false);
+            shape->recalcLocalAabb();
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 ext = hi - lo;
+            s.volume = ext.x() * ext.y() * ext.z();
+            s.shape = std::move(shape);
+        } else {
+            s.meshVertices.resize(mesh.vertices.size() * 3);
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                btVector3 v = toBt(mesh.vertices[i]) * scale;
+                s.meshVertices[i * 3 + 0] = v.x();
+                s.meshVertices[i * 3 + 1] = v.y();
+                s.meshVertices[i * 3 + 2] = v.z();
+            }
+            s.meshIndices.assign(mesh.indices.begin(), mesh.indices.begin() + triangles * 3);
+            s.mesh = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(triangles), s.meshIndices.data(), 3 * sizeof(int),
+                static_cast<int>(mesh.vertices.size()), s.meshVertices.data(),
+                3 * sizeof(btScalar));
+            s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true);
+        }
+        break;
+    }
+    case ColliderShape::Terrain: {
+        auto& terrain = static_cast<TerrainCollider&>(c);
+        const HeightGrid& g = terrain.grid;
+        size_t n = static_cast<size_t>(std::max(g.width, 0)) * std::max(g.depth, 0);
+        if (g.width < 2 || g.depth < 2 || g.heights.size() != n || !(g.cellSize > 0)) {
+            if (g.width != 0 || g.depth != 0 || !g.heights.empty())
+                Log::error("TerrainCollider on '" + c.object().name() +
+                           "': the grid needs width, depth >= 2, width x depth heights and a "
+                           "positive cell size; the collider is empty");
+            s.shape = std::make_unique<btEmptyShape>();
+            break;
+        }
+        s.heights = g.heights;
+        float lo = s.heights[0], hi = s.heights[0];
+        for (float& h : s.heights) {
+            if (!std::isfinite(h)) h = 0;
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
+        }
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(g.width, g.depth, s.heights.data(),
+                                                                 lo, hi, 1, false);
+        shape->setLocalScaling(btVector3(g.cellSize, 1, g.cellSize));
+        shape->buildAccelerator();
+        s.shape = std::move(shape);
+        // Bullet centres the grid on its bounding box; ours starts at the object's origin.
+        s.offset.setOrigin(btVector3((g.width - 1) * g.cellSize * 0.5f, (lo + hi) * 0.5f,
+                                     (g.depth - 1) * g.cellSize * 0.5f));
+        for (const std::string& name : terrain.materialSurfaces)
+            s.materialSurfaces.push_back(name.empty() ? -1 : surfaces_.resolve(name));
+        break;
+    }
+    }
+    if (s.shape->isConvex()) s.shape->calculateLocalInertia(1.0f, s.unitInertia);
+    s.surfaceIndex = surfaces_.resolve(c.surface);
+    s.applied = c.shapeKey();
+    s.needsShape = false;
+}
+
+void WorldImpl::attachStandalone(ColliderState& s, BodyState* ridingOn) {
+    Collider& c = *s.collider;
+    bool trigger = c.isTrigger;
+    s.entity.kind = trigger ? EntityKind::Trigger : EntityKind::Static;
+    s.entity.body = ridingOn;
+    s.entity.collider = &s;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(s.shape.get());
+    obj->setUserPointer(&s.entity);
+    int flags = 0;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |=
+        ridingOn ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    obj->setCollisionFlags(flags);
+    obj->setFriction(kObjectFriction);
+    obj->setRestitution(0);
+    s.lastPose = standalonePose(s);
+    obj->setWorldTransform(s.lastPose);
+    obj->setInterpolationWorldTransform(s.lastPose);
+    int group, mask;
+    if (!trigger) {
+        group = kGroupStatic;
+        mask = kGroupDynamic | kGroupBodyTrigger;
+        // Asleep: Bullet leaves its bounds alone until we move it.
+        obj->forceActivationState(ISLAND_SLEEPING);
+    } else if (!ridingOn) {
+        group = kGroupStaticTrigger;
+        mask = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        group = kGroupBodyTrigger;
+        mask = kGroupAll;
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    world_.addCollisionObject(obj.get(), group, mask);
+    s.object = std::move(obj);
+    s.watch.capture(c.transform(), nullptr);
+    s.movedPending = false;
+}
+
+// ---------------------------------------------------------------- bodies
+
+void WorldImpl::removeFromWorld(BodyState& b) {
+    if (b.inWorld && b.rigid) world_.removeRigidBody(b.rigid.get());
+    b.inWorld = false;
+}
+
+void WorldImpl::addToWorld(BodyState& b) {
+    if (b.inWorld) return;
+    if (b.kinematic)
+        world_.addRigidBody(b.rigid.get(), kGroupKinematic,
+                            kGroupDynamic | kGroupStaticTrigger | kGroupBodyTrigger);
+    else
+        world_.addRigidBody(b.rigid.get(), kGroupDynamic, kGroupAll);
+    b.inWorld = true;
+}
+
+void WorldImpl::rebuildBody(BodyState& b) {
+    RigidBody& rb = *b.rb;
+    removeFromWorld(b);
+    b.parts.clear();
+    for (auto& s : colliders_)
+        if (s->collider && s->body == &b) {
+            s->childIndex = static_cast<int>(b.parts.size());
+            b.parts.push_back(s.get());
+        }
+
+    // Part frames in the body's rigid frame, and the mass spread by volume.
+    btTransform bodyFrame = rigidFrame(rb.transform());
+    btTransform toBody = bodyFrame.inverse();
+    btVector3 weighted(0, 0, 0);
+    float totalVolume = 0;
+    std::vector<btTransform> frames;
+    frames.reserve(b.parts.size());
+    for (ColliderState* p : b.parts) {
+        frames.push_back(toBody * rigidFrame(p->collider->transform()) * p->offset);
+        weighted += frames.back().getOrigin() * p->volume;
+        totalVolume += p->volume;
+    }
+    btVector3 autoCom = totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0);
+    b.comSetting = rb.com_.value;
+    b.comExplicit = rb.com_.explicitly;
+    b.com = b.comExplicit ? toBt(b.comSetting) * absScale(rb.transform()) : autoCom;
+
+    // Inertia per kg of body mass about the centre of mass, diagonal in the body's axes.
+    btVector3 inertia(0, 0, 0);
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+        ColliderState* p = b.parts[i];
+        float share = totalVolume > 0 ? p->volume / totalVolume : 1.0f / b.parts.size();
+        const btMatrix3x3& r = frames[i].getBasis();
+        btVector3 d = frames[i].getOrigin() - b.com;
+        for (int a = 0; a < 3; ++a) {
+            float own = 0;
+            for (int k = 0; k < 3; ++k)
+                own += r[a][k] * r[a][k] * p->unitInertia[k];
+            float offAxis = d.length2() - d[a] * d[a];
+            inertia[a] += share * (own + offAxis);
+        }
+    }
+    if (b.parts.empty()) inertia.setValue(1.0f / 6, 1.0f / 6, 1.0f / 6);
+    float biggest = std::max({inertia.x(), inertia.y(), inertia.z(), 1e-4f});
+    inertia.setMax(btVector3(biggest, biggest, biggest) * 0.01f);
+    b.unitInertia = inertia;
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+    for (size_t i = 0; i < b.parts.size(); ++i) {
+        btTransform child = frames[i];
+        child.setOrigin(child.getOrigin() - b.com);
+        compound->addChildShape(child, b.parts[i]->shape.get());
+    }
+
+    btTransform frame = bodyFrameFromObject(b);
+    if (!b.rigid) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound.get(), inertia);
+        info.m_friction = kObjectFriction;
+        info.m_restitution = 0;
+        info.m_linearDamping = 0;
+        info.m_angularDamping = 0;
+        b.rigid = std::make_unique<btRigidBody>(info);
+        b.rigid->setUserPointer(&b.entity);
+        b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.rigid->setSleepingThresholds(0.1f, 0.1f);
+        b.rigid->setWorldTransform(frame);
+        b.rigid->setInterpolationWorldTransform(frame);
+        b.rigid->setLinearVelocity(toBt(rb.velocity_));
+        b.rigid->setAngularVelocity(toBt(rb.angularVelocity_));
+        b.mass = -1; // settings applied below
+    } else {
+        b.rigid->setCollisionShape(compound.get());
+        b.rigid->setWorldTransform(frame);
+        b.rigid->setInterpolationWorldTransform(frame);
+        b.mass = -1;
+    }
+    if (b.compound) retire(std::move(b.compound));
+    b.compound = std::move(compound);
+
+    // Continuous collision for fast bodies: no more than a third of the smallest size per step.
+    btVector3 lo, hi;
+    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 ext = hi - lo;
+    float smallest = b.parts.empty() ? 0 : std::max(0.01f, ext[ext.minAxis()]);
+    b.rigid->setCcdMotionThreshold(smallest * 0.33f);
+    b.rigid->setCcdSweptSphereRadius(smallest * 0.3f);
+
+    applyBodySettings(b);
+    addToWorld(b);
+    b.safeTransform = frame;
+    b.safeLinear = b.rigid->getLinearVelocity();
+    b.safeAngular = b.rigid->getAngularVelocity();
+    b.watch.capture(rb.transform(), nullptr);
+    for (ColliderState* p : b.parts)
+        p->watch.capture(p->collider->transform(), &rb.transform());
+    b.needsRebuild = false;
+}
+
+void WorldImpl::applyBodySettings(BodyState& b) {
+    RigidBody& rb = *b.rb;
+    float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
+    bool kinematic = rb.isKinematic;
+    if (b.mass == mass && b.kinematic == kinematic && b.freezeRotation == rb.freezeRotation &&
+        b.useGravity == rb.useGravity)
+        return;
+    bool wasInWorld = b.inWorld;
+    if (kinematic != b.kinematic) removeFromWorld(b);
+    b.mass = mass;
+    b.kinematic = kinematic;
+    b.freezeRotation = rb.freezeRotation;
+    b.useGravity = rb.useGravity;
+    btRigidBody& r = *b.rigid;
+    int flags = r.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) {
+        r.setMassProps(0, btVector3(0, 0, 0));
+        // setMassProps(0) marks the body static; a kinematic body must not be.
+        flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+        r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+        r.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        r.setMassProps(mass, b.unitInertia * mass);
+        r.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
+        if (r.getActivationState() == DISABLE_DEACTIVATION) r.forceActivationState(ACTIVE_TAG);
+        r.activate(true);
+    }
+    r.updateInertiaTensor();
+    r.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+    if (b.freezeRotation) r.setAngularVelocity(btVector3(0, 0, 0));
+    r.setGravity(b.useGravity && !kinematic ? gravity_ : btVector3(0, 0, 0));
+    if (wasInWorld) addToWorld(b);
+}
+
+void WorldImpl::teleportBody(BodyState& b) {
+    btTransform frame = bodyFrameFromObject(b);
+    if (!isFinite(frame)) {
+        warnOnce(b.warnedInput, "physics: '" + b.rb->object().name() +
+                                    "' was moved to a non-finite place; it stays where it was");
+        btTransform safe = b.safeTransform;
+        btQuaternion q = safe.getRotation();
+        b.rb->transform().setPosition(fromBt(safe.getOrigin() - quatRotate(q, b.com)));
+        b.rb->transform().setRotation(fromBt(q));
+        b.watch.capture(b.rb->transform(), nullptr);
+        return;
+    }
+    b.rigid->setWorldTransform(frame);
+    b.rigid->setInterpolationWorldTransform(frame);
+    if (!b.kinematic) b.rigid->activate(true);
+    if (b.inWorld) world_.updateSingleAabb(b.rigid.get());
+    b.watch.capture(b.rb->transform(), nullptr);
+}
+
+} // namespace eng::detail

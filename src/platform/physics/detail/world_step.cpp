@@ -1,0 +1,180 @@
+// One physics step: gameplay changes in, Bullet step, poses out, then events.
+#include "platform/core/log.h"
+#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/rigid_body.h"
+
+#include <cmath>
+
+namespace eng::detail {
+
+namespace {
+bool samePose(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3 &ra = a.getBasis(), &rb = b.getBasis();
+    return a.getOrigin() == b.getOrigin() && ra[0] == rb[0] && ra[1] == rb[1] && ra[2] == rb[2];
+}
+float finiteOrZero(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
+} // namespace
+
+void WorldImpl::step(float dt) {
+    ++stepCount_;
+    detectChanges();
+    flush();
+    syncBodies();
+    syncStandalone();
+    updateWheels(dt);
+    applyDrag(dt);
+    // Exactly one Bullet step of dt: no substeps, no interpolation.
+    world_.stepSimulation(dt, 0, dt);
+    aabbsStale_ = true;
+    writeBack();
+    collectEvents();
+    deliverEvents();
+}
+
+// Notices what gameplay code changed since the last step.
+void WorldImpl::detectChanges() {
+    for (auto& sp : colliders_) {
+        ColliderState& s = *sp;
+        if (!s.collider) continue;
+        if (s.collider->shapeKey() != s.applied) {
+            s.needsShape = true;
+            structureDirty_ = true;
+            continue;
+        }
+        switch (s.watch.check()) {
+        case TransformWatch::Change::None:
+            break;
+        case TransformWatch::Change::Moved:
+            s.movedPending = true;
+            break;
+        case TransformWatch::Change::Restructured:
+            // A new scale or parent: rebuild, and find the collider's body again.
+            s.needsShape = true;
+            structureDirty_ = true;
+            break;
+        }
+    }
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (!b.rb) continue;
+        const CenterOfMassSetting& com = b.rb->com_;
+        if (com.explicitly != b.comExplicit || (com.explicitly && com.value != b.comSetting)) {
+            b.needsRebuild = true;
+            structureDirty_ = true;
+        }
+        switch (b.watch.check()) {
+        case TransformWatch::Change::None:
+            break;
+        case TransformWatch::Change::Moved:
+            b.teleportPending = true;
+            break;
+        case TransformWatch::Change::Restructured:
+            b.teleportPending = true;
+            b.needsRebuild = true;
+            structureDirty_ = true;
+            break;
+        }
+    }
+}
+
+void WorldImpl::syncBodies() {
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (!b.rb || !b.rigid) continue;
+        applyBodySettings(b);
+        if (b.kinematic) {
+            // A kinematic body follows its transform; Bullet derives its velocity.
+            btTransform frame = bodyFrameFromObject(b);
+            if (isFinite(frame)) b.rigid->setWorldTransform(frame);
+            b.watch.capture(b.rb->transform(), nullptr);
+            b.teleportPending = false;
+        } else if (b.teleportPending) {
+            teleportBody(b);
+            b.teleportPending = false;
+        }
+    }
+}
+
+// Static colliders that were moved, triggers riding on bodies, and parts moved
+// within their body.
+void WorldImpl::syncStandalone() {
+    for (auto& sp : colliders_) {
+        ColliderState& s = *sp;
+        if (!s.collider) continue;
+        if (s.body) {
+            if (!s.movedPending) continue;
+            s.movedPending = false;
+            BodyState& b = *s.body;
+            btTransform child = rigidFrame(b.rb->transform()).inverse() *
+                                rigidFrame(s.collider->transform()) * s.offset;
+            child.setOrigin(child.getOrigin() - b.com);
+            if (isFinite(child)) b.compound->updateChildTransform(s.childIndex, child, true);
+            s.watch.capture(s.collider->transform(), &b.rb->transform());
+            continue;
+        }
+        if (!s.object) continue;
+        bool riding = s.entity.body != nullptr;
+        if (!s.movedPending && !riding) continue;
+        s.movedPending = false;
+        btTransform pose = standalonePose(s);
+        if (!isFinite(pose) || samePose(pose, s.lastPose)) continue;
+        s.object->setWorldTransform(pose);
+        s.lastPose = pose;
+        if (!riding) world_.updateSingleAabb(s.object.get());
+        s.watch.capture(s.collider->transform(), nullptr);
+    }
+}
+
+// Drag by our own rule, v x= 1 / (1 + drag x dt), instead of Bullet's damping.
+void WorldImpl::applyDrag(float dt) {
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (!b.rb || !b.rigid || b.kinematic) continue;
+        btRigidBody& r = *b.rigid;
+        if (r.isActive()) {
+            float drag = finiteOrZero(b.rb->drag);
+            float angularDrag = finiteOrZero(b.rb->angularDrag);
+            if (drag > 0) r.setLinearVelocity(r.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
+            if (angularDrag > 0)
+                r.setAngularVelocity(r.getAngularVelocity() * (1.0f / (1.0f + angularDrag * dt)));
+        }
+        b.preStepVelocity = r.getLinearVelocity();
+    }
+}
+
+// Dynamic bodies' poses go back to their objects; a body gone non-finite goes back
+// to its last finite state.
+void WorldImpl::writeBack() {
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (!b.rb || !b.rigid || b.kinematic) continue;
+        btRigidBody& r = *b.rigid;
+        if (!r.isActive()) continue;
+        if (!isFinite(r.getWorldTransform()) || !isFinite(r.getLinearVelocity()) ||
+            !isFinite(r.getAngularVelocity())) {
+            warnOnce(b.warnedNonFinite, "physics: body '" + b.rb->object().name() +
+                                            "' became non-finite; put back to its last "
+                                            "finite state");
+            r.setWorldTransform(b.safeTransform);
+            r.setInterpolationWorldTransform(b.safeTransform);
+            r.setLinearVelocity(b.safeLinear);
+            r.setAngularVelocity(b.safeAngular);
+            r.clearForces();
+            world_.updateSingleAabb(&r);
+        } else {
+            b.safeTransform = r.getWorldTransform();
+            b.safeLinear = r.getLinearVelocity();
+            b.safeAngular = r.getAngularVelocity();
+        }
+        const btTransform& t = r.getWorldTransform();
+        btQuaternion q = t.getRotation();
+        Transform& tr = b.rb->transform();
+        tr.setPosition(fromBt(t.getOrigin() - quatRotate(q, b.com)));
+        tr.setRotation(fromBt(q));
+        b.watch.capture(tr, nullptr);
+    }
+}
+
+} // namespace eng::detail

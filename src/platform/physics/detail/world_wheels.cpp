@@ -1,0 +1,249 @@
+// Wheel colliders: a ray-cast suspension and a slip-curve tyre per wheel, solved
+// before each Bullet step and applied to the bodies as forces at the contact points.
+#include "platform/core/log.h"
+#include "platform/physics/detail/world_impl.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
+
+#include <cmath>
+
+namespace eng::detail {
+
+namespace {
+
+// Below this sliding speed (m/s) a tyre holds with its peak grip whatever the
+// slip, so a standing car stands instead of creeping down a slope.
+constexpr float kHoldSpeed = 1.0f;
+
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+// Most a tyre can push, N: the curve at this slip (or its peak while holding),
+// times stiffness, load and ground grip.
+float gripLimit(const WheelFrictionCurve& curve, float slip, float hold, float loadGrip) {
+    float value = std::max(curve.evaluate(slip), hold * curve.peak());
+    float stiffness = finiteOr(curve.stiffness, 0);
+    return std::max(0.0f, finiteOr(value * stiffness * loadGrip / kGripPerLoad, 0));
+}
+
+// Spin lost to a friction torque (brake, rolling drag) that never reverses the wheel.
+float resist(float spin, float torque, float inertia, float dt) {
+    float loss = torque * dt / inertia;
+    if (std::fabs(spin) <= loss) return 0;
+    return spin > 0 ? spin - loss : spin + loss;
+}
+
+} // namespace
+
+void WorldImpl::stopWheelsOf(const RigidBody& rb) {
+    for (WheelCollider* w : wheels_)
+        if (w->body_ == &rb) w->spin_ = 0;
+}
+
+void WorldImpl::updateWheels(float dt) {
+    if (wheels_.empty()) return;
+    refreshAabbs();
+    if (wheelScratch_.size() < wheels_.size()) wheelScratch_.resize(wheels_.size());
+    for (auto& b : bodies_)
+        b->groundedWheels = b->brakedWheels = 0;
+    const float g = gravity_.length();
+
+    // Pass 1: suspension of every wheel, and how many of each body's wheels stand.
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider& w = *wheels_[i];
+        WheelScratch& ws = wheelScratch_[i];
+        ws.active = false;
+        BodyState* b = w.body_ ? w.body_->state_ : nullptr;
+        if (!b || !b->rigid || !b->inWorld) {
+            w.grounded_ = false;
+            continue;
+        }
+        if (!std::isfinite(w.motorTorque) || !std::isfinite(w.brakeTorque) ||
+            !std::isfinite(w.steerAngle)) {
+            warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
+                                             "' was given a non-finite torque or steer angle; "
+                                             "it is treated as 0");
+        }
+        float motor = finiteOr(w.motorTorque, 0);
+        float brake = std::max(0.0f, finiteOr(w.brakeTorque, 0));
+        float steer = finiteOr(w.steerAngle, 0);
+        bool changed = motor != w.lastMotor_ || brake != w.lastBrake_ || steer != w.lastSteer_;
+        w.lastMotor_ = motor;
+        w.lastBrake_ = brake;
+        w.lastSteer_ = steer;
+        btRigidBody& r = *b->rigid;
+        if (!b->kinematic && (changed || motor != 0) && !r.isActive()) r.activate(true);
+        if (!b->kinematic && !r.isActive()) continue; // asleep: keep the last state
+        ws.active = true;
+
+        const btTransform& tr = r.getWorldTransform();
+        btVector3 up = tr.getBasis().getColumn(1);
+        btVector3 mount = toBt(w.transform().transformPoint(w.center));
+        float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
+        float travel = std::max(0.0f, finiteOr(w.suspensionDistance, 0));
+        float reach = travel + radius;
+        ray_.reset(&r, kAllLayers, false);
+        world_.rayTest(mount, mount - up * reach, ray_);
+        float previous = w.grounded_ ? w.compression_ : 0.0f;
+        if (!ray_.hasHit() || !isFinite(mount)) {
+            w.grounded_ = false;
+            w.compression_ = 0;
+            ws.load = 0;
+            continue;
+        }
+        float distance = ray_.m_closestHitFraction * reach;
+        float compression = std::clamp(reach - distance, 0.0f, travel);
+        ws.point = mount - up * distance;
+        ws.normal = ray_.normal.length2() > 0 ? ray_.normal.normalized() : up;
+        ws.ground = ray_.m_collisionObject;
+        ws.collider = ray_.hitCollider;
+        const SuspensionSpring& spring = w.suspensionSpring;
+        float weightShare = b->useGravity ? b->mass * g / std::max(1, b->wheelCount) : 0.0f;
+        float target = std::clamp(finiteOr(spring.targetPosition, 0), 0.0f, 1.0f) * travel;
+        float force = weightShare + finiteOr(spring.spring, 0) * (compression - target) +
+                      finiteOr(spring.damper, 0) * (compression - previous) / dt;
+        ws.load = std::max(0.0f, finiteOr(force, 0));
+        w.grounded_ = true;
+        w.compression_ = compression;
+        ++b->groundedWheels;
+        if (brake > 0) ++b->brakedWheels;
+    }
+
+    // Pass 2: tyre forces and wheel spin.
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider& w = *wheels_[i];
+        WheelScratch& ws = wheelScratch_[i];
+        if (!ws.active) continue;
+        BodyState& b = *w.body_->state_;
+        btRigidBody& r = *b.rigid;
+        float motor = w.lastMotor_, brake = w.lastBrake_;
+        float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
+        float inertia =
+            std::max(0.5f * std::max(finiteOr(w.mass, 20), 0.1f) * radius * radius, 1e-3f);
+        float spin = finiteOr(w.spin_, 0);
+
+        if (!w.grounded_) {
+            spin += dt * motor / inertia;
+            spin = resist(spin, brake, inertia, dt);
+            w.spin_ = spin;
+            w.spinAngle_ = normalizeAngle(w.spinAngle_ + spin * dt * kRad2Deg);
+            w.hit_ = WheelHit{};
+            continue;
+        }
+
+        // Directions along the ground: the steered heading and its right.
+        const btTransform& tr = r.getWorldTransform();
+        float steer = w.lastSteer_ * kDeg2Rad;
+        btVector3 heading = tr.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
+        const btVector3& n = ws.normal;
+        btVector3 forward = heading - n * heading.dot(n);
+        if (forward.length2() < 1e-8f)
+            forward = tr.getBasis().getColumn(2) - n * tr.getBasis().getColumn(2).dot(n);
+        if (forward.length2() < 1e-8f) forward = n.cross(tr.getBasis().getColumn(0));
+        forward.normalize();
+        btVector3 side = n.cross(forward).normalized();
+
+        // Contact velocity over the ground (which may itself be a moving body).
+        btVector3 rel = ws.point - tr.getOrigin();
+        btVector3 velocity = r.getVelocityInLocalPoint(rel);
+        const btRigidBody* groundBody = btRigidBody::upcast(ws.ground);
+        btRigidBody* pushable = nullptr;
+        if (groundBody && !groundBody->isStaticObject()) {
+            velocity -= groundBody->getVelocityInLocalPoint(ws.point -
+                                                            groundBody->getCenterOfMassPosition());
+            if (groundBody->getInvMass() > 0) pushable = const_cast<btRigidBody*>(groundBody);
+        }
+        float vLong = velocity.dot(forward);
+        float vLat = velocity.dot(side);
+        float slipLong = spin * radius - vLong;
+
+        int surfaceIndex =
+            ws.collider && ws.collider->state_ ? surfaceAt(*ws.collider->state_, ws.point) : 0;
+        const GroundSurface& surface = surfaces_.at(surfaceIndex);
+        w.hit_.point = fromBt(ws.point);
+        w.hit_.normal = fromBt(n);
+        w.hit_.forwardDir = fromBt(forward);
+        w.hit_.sidewaysDir = fromBt(side);
+        w.hit_.force = ws.load;
+        w.hit_.forwardSlip = slipLong;
+        w.hit_.sidewaysSlip = vLat;
+        w.hit_.collider = ws.collider;
+        w.hit_.surface = &surface;
+
+        if (b.kinematic) {
+            // Nothing to push: the wheel just rolls with the ground.
+            w.spin_ = vLong / radius;
+            w.spinAngle_ = normalizeAngle(w.spinAngle_ + w.spin_ * dt * kRad2Deg);
+            continue;
+        }
+
+        float loadGrip = ws.load * std::max(0.0f, finiteOr(surface.grip, 1));
+        float hold = clamp01(1.0f - std::sqrt(vLong * vLong + vLat * vLat) / kHoldSpeed);
+        float limitLong = gripLimit(w.forwardFriction, slipLong, hold, loadGrip);
+        float limitLat = gripLimit(w.sidewaysFriction, vLat, hold, loadGrip);
+
+        // The share of the body each standing wheel moves (braked wheels hold it alone).
+        int grounded = std::max(1, b.groundedWheels);
+        float massLat = b.mass / grounded;
+        float massLong = brake > 0 ? b.mass / std::max(1, b.brakedWheels) : b.mass / grounded;
+        btVector3 gravity = b.useGravity ? gravity_ : btVector3(0, 0, 0);
+        // Velocities as they would be at the end of the step without the tyre.
+        float vLatNext = vLat + gravity.dot(side) * dt;
+        float vLongNext = vLong + gravity.dot(forward) * dt;
+
+        // Across: the force that would stop the sideways sliding, within the grip.
+        float fLat = std::clamp(-massLat * vLatNext / dt, -limitLat, limitLat);
+
+        // Along: first try a wheel held by its brake, then a rolling wheel.
+        float fLong = 0;
+        bool locked = false;
+        if (brake > 0) {
+            float f = std::clamp(-massLong * vLongNext / dt, -limitLong, limitLong);
+            float holdTorque = -inertia * spin / dt - motor + radius * f;
+            if (std::fabs(holdTorque) <= brake) {
+                locked = true;
+                fLong = f;
+            }
+        }
+        float spinFree = spin + dt * motor / inertia;
+        if (!locked) {
+            float slip = spinFree * radius - vLongNext;
+            float f = slip / (dt * (radius * radius / inertia + 1.0f / massLong));
+            fLong = std::clamp(f, -limitLong, limitLong);
+        }
+        // Both directions share one grip budget (an ellipse of the two limits).
+        if (limitLong > 0 && limitLat > 0) {
+            float u = fLong / limitLong, v = fLat / limitLat;
+            float q = u * u + v * v;
+            if (q > 1) {
+                float k = 1.0f / std::sqrt(q);
+                fLong *= k;
+                fLat *= k;
+            }
+        }
+        float newSpin = 0;
+        if (!locked) {
+            newSpin = spinFree - dt * radius * fLong / inertia;
+            float rolling = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * ws.load * radius;
+            newSpin = resist(newSpin, brake + rolling, inertia, dt);
+        }
+
+        btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * fLong + side * fLat;
+        if (!isFinite(force) || !std::isfinite(newSpin)) {
+            warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
+                                             "' computed a non-finite force; it was skipped");
+            w.spin_ = 0;
+            continue;
+        }
+        r.applyForce(force, rel);
+        if (pushable) {
+            pushable->applyForce(-force, ws.point - pushable->getCenterOfMassPosition());
+            pushable->activate();
+        }
+        w.spin_ = newSpin;
+        w.spinAngle_ = normalizeAngle(w.spinAngle_ + newSpin * dt * kRad2Deg);
+    }
+}
+
+} // namespace eng::detail

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace eng {
+
+// A tyre's grip as a function of how fast it slides over the ground.
+//
+// Slip is a sliding speed in metres per second: along the wheel, the wheel's
+// surface speed minus the ground speed (positive while the tyre spins faster than
+// the ground, as when accelerating); across the wheel, the sideways speed of the
+// contact patch over the ground.
+//
+// Values are grip on a scale where kGripPerLoad (300) is a friction coefficient
+// of 1, i.e. the tyre pushes with a force equal to the load it carries.
+// The force a wheel gives is
+//     evaluate(|slip|) / 300 x stiffness x load x ground grip      (newtons)
+// So extremumValue 300 with asymptoteValue 100 is a tyre that grips with mu 1.0
+// up to extremumSlip and slides with mu 0.33 past asymptoteSlip; 1500 / 2500 is a
+// tyre that holds hard (mu 5 to 8), which suits a parked car.
+//
+// The curve rises from 0 at no slip to extremumValue at extremumSlip (a parabola
+// whose slope is zero at the extremum), then eases (smoothstep) to asymptoteValue
+// at asymptoteSlip and stays there.
+struct WheelFrictionCurve {
+    float extremumSlip = 1.0f;     // m/s of sliding where grip peaks
+    float extremumValue = 300.0f;  // grip at the peak (300 = mu 1)
+    float asymptoteSlip = 3.0f;    // m/s of sliding from which grip stays at asymptoteValue
+    float asymptoteValue = 200.0f; // grip while sliding hard (300 = mu 1)
+    float stiffness = 1.0f;        // multiplies the whole curve; 0 switches the tyre's grip off
+
+    // Curve value at a sliding speed (m/s); the sign of slip is ignored.
+    float evaluate(float slip) const;
+    // The largest value the curve reaches (the grip a tyre holds with while standing).
+    float peak() const { return extremumValue > asymptoteValue ? extremumValue : asymptoteValue; }
+};
+
+// Curve value that means a friction coefficient of 1 (force equal to the wheel's load).
+constexpr float kGripPerLoad = 300.0f;
+
+} // namespace eng
