@@ -8,6 +8,7 @@
 #include "platform/gui/ui_rect.h"
 #include "platform/gui/ui_text.h"
 #include "platform/render/immediate.h"
+#include "platform/render/screen.h"
 
 #include <memory>
 
@@ -54,21 +55,28 @@ void GuiSystem::runPass(Engine& engine, const Event& e, GuiPainter* painter) {
     gui_.endPass();
 }
 
+Vec2 GuiSystem::screenSize(const Engine& engine) const {
+    if (screenSet_) return screen_;
+    if (const Screen* s = Screen::of(engine)) return {float(s->width()), float(s->height())};
+    return screen_;
+}
+
 void GuiSystem::onGui(Engine& engine) {
     gui_.resetFrameCount();
+    const Vec2 screen = screenSize(engine);
     Input* input = Input::of(engine);
     if (input) {
         for (const InputEvent& in : input->events()) {
-            bool taken = sceneUi_.handle(in, screen_);
+            bool taken = sceneUi_.handle(in, screen);
             if (in.type == InputEvent::Type::PointerDown) heldButtons_ |= 1 << in.button;
             if (in.type == InputEvent::Type::PointerUp) heldButtons_ &= ~(1 << in.button);
             if (!taken) runPass(engine, toGuiEvent(in, heldButtons_), nullptr);
         }
     }
 
-    ImmediateRenderer* r = renderer_ ? renderer_ : engine.service<ImmediateRenderer>();
-    painter_.begin(r, screen_);
-    sceneUi_.draw(painter_, fonts_, screen_);
+    ImmediateRenderer* r = renderer_ ? renderer_ : ImmediateRenderer::of(engine);
+    painter_.begin(r, screen);
+    sceneUi_.draw(painter_, fonts_, screen);
     Event repaint;
     repaint.type = EventType::Repaint;
     if (input) repaint.mousePosition = input->mousePosition();

@@ -29,9 +29,13 @@ public:
     GuiTextures& textures() { return textures_; }
     GuiPainter& painter() { return painter_; }
 
-    // Screen size in pixels the GUI lays out for.
-    void setScreenSize(int width, int height) { screen_ = {float(width), float(height)}; }
-    Vec2 screenSize() const { return screen_; }
+    // Screen size in pixels the GUI lays out for: the render module's Screen, unless
+    // set here (tests, tools); 1280x720 with neither.
+    void setScreenSize(int width, int height) {
+        screen_ = {float(width), float(height)};
+        screenSet_ = true;
+    }
+    Vec2 screenSize(const Engine& engine) const;
     // Where to draw; null: the engine's ImmediateRenderer service (none: nothing is drawn).
     void setRenderer(ImmediateRenderer* r) { renderer_ = r; }
 
@@ -45,6 +49,7 @@ private:
     GuiPainter painter_;
     ImmediateRenderer* renderer_ = nullptr;
     Vec2 screen_{1280, 720};
+    bool screenSet_ = false;
     int heldButtons_ = 0; // pointer buttons down, as the frame's events go by
 };
 
