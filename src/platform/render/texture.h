@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/color.h"
+#include "platform/render/gpu_data.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,44 +10,79 @@
 
 namespace eng {
 
+// Anything a material or a blit can sample: a 2D texture, a cube texture, or the
+// colour of a render target.
+class TextureBase {
+public:
+    enum class Kind { Texture2D, Cube, RenderTexture2D, RenderTextureCube };
+    enum class Filter { Point, Bilinear, Trilinear };
+    enum class Wrap { Repeat, Clamp };
+
+    explicit TextureBase(Kind kind) : kind_(kind) {}
+    virtual ~TextureBase() = default;
+    TextureBase(const TextureBase&) = delete;
+    TextureBase& operator=(const TextureBase&) = delete;
+
+    Kind kind() const { return kind_; }
+    bool isCube() const { return kind_ == Kind::Cube || kind_ == Kind::RenderTextureCube; }
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Renderer-private GPU objects (see gpu_data.h).
+    mutable std::shared_ptr<GpuData> gpu;
+
+private:
+    Kind kind_;
+    std::string name_;
+};
+
 // A 2D texture: RGBA8 pixels kept on the CPU (so headless runs and tests can read
 // them) and uploaded by the renderer when first drawn or after a change.
-class Texture {
+// Texture coordinates have v up: v = 0 is the bottom row of the image.
+class Texture : public TextureBase {
 public:
     Texture(int width, int height);
     // Loads a PNG (or other stb_image format) from an asset path; nullptr when missing/bad.
+    // The same path gives the same texture while someone holds it.
     static std::shared_ptr<Texture> load(const std::string& assetPath);
     // A texture of one colour (e.g. plain GUI boxes).
     static std::shared_ptr<Texture> solid(Color c, int size = 4);
+    // From a scene-data spec: an asset path ("images/button.png") or "solid:#rrggbb(aa)".
+    // nullptr (after logging) when it names nothing usable.
+    static std::shared_ptr<Texture> fromSpec(const std::string& spec);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
 
     // Pixels row by row from the top, 4 bytes each (r, g, b, a).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
-    std::vector<uint8_t>& editPixels() { ++version_; return pixels_; }
+    std::vector<uint8_t>& editPixels() {
+        ++version_;
+        return pixels_;
+    }
     // Bumped on every change, so the renderer knows to upload again.
     uint64_t version() const { return version_; }
 
-    enum class Filter { Point, Bilinear, Trilinear };
-    enum class Wrap { Repeat, Clamp };
     Filter filter = Filter::Trilinear;
     Wrap wrap = Wrap::Repeat;
     bool mipmaps = true;
 
-    // Renderer-private handle (e.g. a GL texture name); 0 until uploaded.
+    // Renderer-private handle (the GL texture name) and the version it holds; 0 until uploaded.
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
 
+    // Where it came from: the asset path or spec it was made from (empty when made in code).
+    const std::string& source() const { return source_; }
+
 private:
     int width_, height_;
-    std::string name_;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
+    std::string source_;
 };
 
 } // namespace eng

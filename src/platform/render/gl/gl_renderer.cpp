@@ -1,0 +1,669 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/render/cube_texture.h"
+#include "platform/render/gl/gl_immediate.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace eng {
+
+using namespace gl;
+
+namespace {
+
+constexpr GLenum kMaxAnisotropyLimit = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+
+uint64_t nextRendererId() {
+    static std::atomic<uint64_t> id{1};
+    return id++;
+}
+
+const char* kShadowVertex = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+const char* kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+void uniformMatrix(GLint loc, const Mat4& m) {
+    if (loc >= 0) UniformMatrix4fv(loc, 1, GL_FALSE, m.data());
+}
+
+void uniformMatrix3(GLint loc, const Mat4& m) {
+    if (loc < 0) return;
+    float n[9] = {m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1],
+                  m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]};
+    UniformMatrix3fv(loc, 1, GL_FALSE, n);
+}
+
+void uniformColor3(GLint loc, Color c) {
+    if (loc >= 0) Uniform3f(loc, c.r, c.g, c.b);
+}
+
+bool hasExtension(const std::string& name) {
+    GLint n = 0;
+    GetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const char* e =
+            reinterpret_cast<const char*>(GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && name == e) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer() : id_(nextRendererId()) {
+    const char* missing = nullptr;
+    if (!gl::load(&missing)) {
+        Log::error(std::string("OpenGL ES entry point missing: ") + (missing ? missing : "?"));
+        return;
+    }
+    detectCapabilities();
+    deletes_ = std::make_shared<GlDeleteQueue>();
+    res_ = std::make_unique<GlResources>(id_, deletes_, caps_.supportsHalfFloatTargets);
+    immediate_ = std::make_unique<GlImmediate>(*this);
+    GenVertexArrays(1, &emptyVao_);
+    white_ = Texture::solid(Color::white());
+    white_->setName("(white)");
+    whiteCube_ = std::make_shared<CubeTexture>(1);
+    shadowPass_.name = "ShadowCaster";
+    shadowPass_.vertexSource = kShadowVertex;
+    shadowPass_.fragmentSource = kShadowFragment;
+    shadowShader_ =
+        std::make_shared<Shader>("(shadow caster)", std::vector<ShaderPass>{shadowPass_});
+    ClearDepthf(1.0f);
+    ok_ = true;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!ok_) return;
+    immediate_.reset();
+    deletes_->flush();
+    // GPU data still held by meshes and textures stays unfreed until they go; the
+    // context goes with the window, and with it every GL object.
+    if (shadowTex_) DeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) DeleteFramebuffers(1, &shadowFbo_);
+    DeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlRenderer::detectCapabilities() {
+    auto str = [](GLenum e) {
+        const char* s = reinterpret_cast<const char*>(GetString(e));
+        return std::string(s ? s : "");
+    };
+    caps_.deviceName = str(GL_RENDERER);
+    caps_.deviceVersion = str(GL_VERSION);
+    GLint major = 3, minor = 0;
+    GetIntegerv(GL_MAJOR_VERSION, &major);
+    GetIntegerv(GL_MINOR_VERSION, &minor);
+    caps_.graphicsShaderLevel = major * 10 + minor;
+    caps_.supportsRenderTextures = true;
+    caps_.supportsCubeRenderTextures = true;
+    caps_.supportsFloatTargets = hasExtension("GL_EXT_color_buffer_float");
+    caps_.supportsHalfFloatTargets =
+        caps_.supportsFloatTargets || hasExtension("GL_EXT_color_buffer_half_float");
+    caps_.supportsShadows = true;
+    caps_.supportsAnisotropicFiltering = hasExtension("GL_EXT_texture_filter_anisotropic");
+    if (caps_.supportsAnisotropicFiltering) GetFloatv(kMaxAnisotropyLimit, &caps_.maxAnisotropy);
+    GLint maxSize = 2048;
+    GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    caps_.maxTextureSize = maxSize;
+    std::string dev = caps_.deviceName;
+    caps_.softwareRenderer = dev.find("llvmpipe") != std::string::npos ||
+                             dev.find("softpipe") != std::string::npos ||
+                             dev.find("SwiftShader") != std::string::npos;
+}
+
+// ---------------------------------------------------------------- frame
+
+void GlRenderer::beginFrame(int screenWidth, int screenHeight) {
+    deletes_->flush();
+    stats_ = {};
+    res_->uploads = 0;
+    screenW_ = screenWidth;
+    screenH_ = screenHeight;
+    bindScreen();
+    DepthMask(GL_TRUE);
+    state_.zWrite = 1;
+    Disable(GL_SCISSOR_TEST);
+    ClearColor(0, 0, 0, 1);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::endFrame() {
+    immediate_->flush();
+}
+
+void GlRenderer::bindScreen() {
+    immediate_->flush();
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Viewport(0, 0, screenW_, screenH_);
+    targetW_ = screenW_;
+    targetH_ = screenH_;
+    immediate_->reset(screenW_, screenH_);
+}
+
+ImmediateRenderer& GlRenderer::immediate() {
+    return *immediate_;
+}
+
+void GlRenderer::setAnisotropy(int level) {
+    anisotropy_ = std::max(1, std::min(level, static_cast<int>(caps_.maxAnisotropy)));
+    if (!caps_.supportsAnisotropicFiltering) anisotropy_ = 1;
+}
+
+void GlRenderer::syncEpoch() {
+    if (res_->epoch == epoch_) return;
+    epoch_ = res_->epoch;
+    vao_ = static_cast<GLuint>(-1);
+    material_ = nullptr;
+}
+
+void GlRenderer::bindVertexArray(GLuint vao) {
+    syncEpoch();
+    if (vao == vao_) return;
+    BindVertexArray(vao);
+    vao_ = vao;
+}
+
+void GlRenderer::bindTarget(const RenderTarget& t, int& w, int& h) {
+    if (t.texture) {
+        GlTarget* g = res_->renderTexture(*t.texture);
+        BindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+        w = g->width;
+        h = g->height;
+    } else if (t.cube) {
+        GlTarget* g = res_->cubeTarget(*t.cube);
+        BindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+        if (g->attachedFace != t.face) {
+            FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                 GL_TEXTURE_CUBE_MAP_POSITIVE_X + t.face, g->color, 0);
+            g->attachedFace = t.face;
+            if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::error("cube render texture " + t.cube->name() + " face is incomplete");
+        }
+        w = h = g->width;
+    } else {
+        BindFramebuffer(GL_FRAMEBUFFER, 0);
+        w = screenW_;
+        h = screenH_;
+    }
+    targetW_ = w;
+    targetH_ = h;
+}
+
+// ---------------------------------------------------------------- programs and state
+
+GlProgram* GlRenderer::program(const ShaderPass& pass, int keywords, const Shader& shader) {
+    auto* progs =
+        pass.gpu && pass.gpu->owner == id_ ? static_cast<GlPassPrograms*>(pass.gpu.get()) : nullptr;
+    if (!progs) {
+        auto made = std::make_shared<GlPassPrograms>();
+        made->owner = id_;
+        made->queue = deletes_;
+        pass.gpu = made;
+        progs = made.get();
+    }
+    auto it = progs->variants.find(keywords);
+    if (it == progs->variants.end()) {
+        auto p = buildProgram(pass.vertexSource, pass.fragmentSource, keywords,
+                              shader.name() + "/" + pass.name, shader.propertyFallbacks);
+        it = progs->variants.emplace(keywords, std::move(p)).first;
+        program_ = nullptr; // linking made it current
+    }
+    return it->second.get();
+}
+
+void GlRenderer::use(GlProgram* p) {
+    if (p != program_) {
+        UseProgram(p->id);
+        program_ = p;
+        material_ = nullptr;
+    }
+    if (p->viewStamp != viewStamp_) setViewUniforms(*p);
+}
+
+void GlRenderer::useWithoutView(GlProgram* p) {
+    if (p == program_) return;
+    UseProgram(p->id);
+    program_ = p;
+    material_ = nullptr;
+}
+
+void GlRenderer::setViewUniforms(GlProgram& p) {
+    p.viewStamp = viewStamp_;
+    if (!view_) {
+        uniformMatrix(p.at(Builtin::ViewProj), viewProj_);
+        return;
+    }
+    const ViewSetup& v = *view_;
+    const LightingSetup& l = v.lighting;
+    uniformMatrix(p.at(Builtin::ViewProj), viewProj_);
+    uniformMatrix(p.at(Builtin::View), v.view);
+    uniformMatrix(p.at(Builtin::Proj), v.proj);
+    if (p.at(Builtin::CameraPos) >= 0)
+        Uniform3f(p.at(Builtin::CameraPos), v.cameraPos.x, v.cameraPos.y, v.cameraPos.z);
+    uniformMatrix3(p.at(Builtin::ViewRotInverse), v.viewRotInverse);
+    if (p.at(Builtin::TanHalfFov) >= 0)
+        Uniform2f(p.at(Builtin::TanHalfFov), v.tanHalfFov.x, v.tanHalfFov.y);
+    if (p.at(Builtin::ScreenSize) >= 0)
+        Uniform2f(p.at(Builtin::ScreenSize), static_cast<float>(v.viewportWidth),
+                  static_cast<float>(v.viewportHeight));
+    if (p.at(Builtin::SunDirection) >= 0)
+        Uniform3f(p.at(Builtin::SunDirection), l.sunDirection.x, l.sunDirection.y,
+                  l.sunDirection.z);
+    uniformColor3(p.at(Builtin::SunColor), l.sunColor);
+    uniformColor3(p.at(Builtin::Ambient), l.ambient);
+    uniformColor3(p.at(Builtin::FogColor), l.fogColor);
+    if (p.at(Builtin::FogParams) >= 0)
+        Uniform4f(p.at(Builtin::FogParams), static_cast<float>(l.fogMode), l.fogDensity, l.fogStart,
+                  l.fogEnd);
+    uniformColor3(p.at(Builtin::SkyTop), l.skyTop);
+    uniformColor3(p.at(Builtin::SkyHorizon), l.skyHorizon);
+    uniformColor3(p.at(Builtin::SkyGround), l.skyGround);
+    if (p.at(Builtin::SunSize) >= 0) Uniform1f(p.at(Builtin::SunSize), l.sunSize);
+    if (p.at(Builtin::Time) >= 0) Uniform1f(p.at(Builtin::Time), v.time);
+    const ShadowSetup& s = v.shadows;
+    uniformMatrix(p.at(Builtin::ShadowMatrix), shadowMatrix_);
+    if (p.at(Builtin::ShadowStrength) >= 0) Uniform1f(p.at(Builtin::ShadowStrength), s.strength);
+    if (p.at(Builtin::ShadowTexel) >= 0)
+        Uniform2f(p.at(Builtin::ShadowTexel), 1.0f / static_cast<float>(std::max(s.mapSize, 1)),
+                  s.texelWorld);
+    if (p.at(Builtin::ShadowDistance) >= 0) Uniform1f(p.at(Builtin::ShadowDistance), s.distance);
+}
+
+void GlRenderer::applyMaterial(GlProgram& p, const Material* m, const TextureBase* mainOverride) {
+    uint64_t globals = Shader::globalsVersion();
+    syncEpoch();
+    if (!mainOverride && m == material_ && m && m->version() == materialVersion_ &&
+        globals == globalsVersion_)
+        return;
+    // Textures first: an upload may disturb what is bound.
+    struct Bound {
+        GLenum target;
+        GLuint name;
+    };
+    Bound bound[kShadowUnit];
+    for (const GlUniform& u : p.properties) {
+        if (u.unit < 0) continue;
+        const TextureBase* t = nullptr;
+        if (mainOverride && u.name == "_MainTex") t = mainOverride;
+        if (!t && m) t = m->getTexture(u.name).get();
+        if (!t && m && !u.fallback.empty()) t = m->getTexture(u.fallback).get();
+        std::shared_ptr<TextureBase> global;
+        if (!t) {
+            global = Shader::globalTexture(u.name);
+            t = global.get();
+        }
+        bool wantCube = u.type == GL_SAMPLER_CUBE;
+        if (!t || t->isCube() != wantCube)
+            t = wantCube ? static_cast<const TextureBase*>(whiteCube_.get()) : white_.get();
+        GLenum target = GL_TEXTURE_2D;
+        GLuint name = res_->sampleName(*t, target, anisotropy_);
+        bound[u.unit] = {target, name};
+    }
+    for (const GlUniform& u : p.properties) {
+        if (u.unit >= 0) {
+            ActiveTexture(GL_TEXTURE0 + u.unit);
+            BindTexture(bound[u.unit].target, bound[u.unit].name);
+            continue;
+        }
+        auto vectorOf = [&](std::array<float, 4>& out) {
+            if (m && m->hasVector(u.name)) {
+                out = m->getVector(u.name);
+            } else if (m && !u.fallback.empty() && m->hasVector(u.fallback)) {
+                out = m->getVector(u.fallback);
+            } else if (auto* g = Shader::globalVector(u.name)) {
+                out = *g;
+            } else {
+                out = u.isTiling ? std::array<float, 4>{1, 1, 0, 0}
+                                 : std::array<float, 4>{1, 1, 1, 1};
+            }
+        };
+        switch (u.type) {
+        case GL_FLOAT: {
+            float v = 0;
+            if (m && m->hasFloat(u.name))
+                v = m->getFloat(u.name);
+            else if (m && !u.fallback.empty() && m->hasFloat(u.fallback))
+                v = m->getFloat(u.fallback);
+            else if (const float* g = Shader::globalFloat(u.name))
+                v = *g;
+            Uniform1f(u.location, v);
+            break;
+        }
+        case GL_FLOAT_VEC2: {
+            std::array<float, 4> v;
+            vectorOf(v);
+            Uniform2f(u.location, v[0], v[1]);
+            break;
+        }
+        case GL_FLOAT_VEC3: {
+            std::array<float, 4> v;
+            vectorOf(v);
+            Uniform3f(u.location, v[0], v[1], v[2]);
+            break;
+        }
+        case GL_FLOAT_VEC4: {
+            std::array<float, 4> v;
+            vectorOf(v);
+            Uniform4fv(u.location, 1, v.data());
+            break;
+        }
+        default:
+            break; // other types are not material properties
+        }
+    }
+    material_ = mainOverride ? nullptr : m;
+    materialVersion_ = m ? m->version() : 0;
+    globalsVersion_ = globals;
+}
+
+void GlRenderer::applyState(BlendMode blend, bool zWrite, CompareFunction zTest, CullMode cull,
+                            bool invertCulling) {
+    int b = static_cast<int>(blend);
+    if (b != state_.blend) {
+        if (blend == BlendMode::Opaque) {
+            Disable(GL_BLEND);
+        } else {
+            Enable(GL_BLEND);
+            switch (blend) {
+            case BlendMode::Alpha:
+                BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                BlendFunc(GL_ONE, GL_ONE);
+                break;
+            case BlendMode::AdditiveAlpha:
+                BlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case BlendMode::Premultiplied:
+                BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Opaque:
+                break;
+            }
+        }
+        state_.blend = b;
+    }
+    if (int zw = zWrite ? 1 : 0; zw != state_.zWrite) {
+        DepthMask(zWrite ? GL_TRUE : GL_FALSE);
+        state_.zWrite = zw;
+    }
+    if (int zt = static_cast<int>(zTest); zt != state_.zTest) {
+        if (zTest == CompareFunction::Always) {
+            Disable(GL_DEPTH_TEST);
+        } else {
+            Enable(GL_DEPTH_TEST);
+            GLenum f = GL_LEQUAL;
+            switch (zTest) {
+            case CompareFunction::Less:
+                f = GL_LESS;
+                break;
+            case CompareFunction::LessEqual:
+                f = GL_LEQUAL;
+                break;
+            case CompareFunction::Equal:
+                f = GL_EQUAL;
+                break;
+            case CompareFunction::Greater:
+                f = GL_GREATER;
+                break;
+            case CompareFunction::Always:
+                break;
+            }
+            DepthFunc(f);
+        }
+        state_.zTest = zt;
+    }
+    if (int c = static_cast<int>(cull); c != state_.cull) {
+        if (cull == CullMode::Off) {
+            Disable(GL_CULL_FACE);
+        } else {
+            Enable(GL_CULL_FACE);
+            CullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        state_.cull = c;
+    }
+    // Our fronts wind clockwise; a mirrored view turns them over.
+    if (int ff = invertCulling ? 1 : 0; ff != state_.frontFace) {
+        FrontFace(invertCulling ? GL_CCW : GL_CW);
+        state_.frontFace = ff;
+    }
+}
+
+// ---------------------------------------------------------------- views
+
+void GlRenderer::ensureShadowMap(int size) {
+    if (shadowTex_ && shadowSize_ == size) return;
+    if (shadowTex_) DeleteTextures(1, &shadowTex_);
+    if (!shadowFbo_) GenFramebuffers(1, &shadowFbo_);
+    GenTextures(1, &shadowTex_);
+    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    BindTexture(GL_TEXTURE_2D, shadowTex_);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    DrawBuffers(1, &none);
+    ReadBuffer(GL_NONE);
+    if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("shadow map framebuffer is incomplete");
+    shadowSize_ = size;
+}
+
+void GlRenderer::renderShadowMap(const ShadowSetup& s) {
+    ensureShadowMap(s.mapSize);
+    // The map must not be sampled while it is drawn into.
+    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    BindTexture(GL_TEXTURE_2D, 0);
+    BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    Viewport(0, 0, s.mapSize, s.mapSize);
+    applyState(BlendMode::Opaque, true, CompareFunction::LessEqual, CullMode::Off, false);
+    Clear(GL_DEPTH_BUFFER_BIT);
+    Enable(GL_POLYGON_OFFSET_FILL);
+    PolygonOffset(1.5f, 4.0f);
+    ++viewStamp_;
+    const ViewSetup* keep = view_;
+    view_ = nullptr;
+    viewProj_ = s.lightViewProj;
+    GlProgram* p = program(shadowShader_->pass(0), 0, *shadowShader_);
+    if (p) {
+        use(p);
+        for (const DrawItem& d : s.casters) {
+            GlMesh* m = res_->mesh(*d.mesh);
+            uniformMatrix(p->at(Builtin::Model), d.model);
+            bindVertexArray(m->vao);
+            const auto& r = m->submeshes[static_cast<size_t>(d.submesh)];
+            DrawElements(GL_TRIANGLES, r.count, m->indexType, reinterpret_cast<void*>(r.offset));
+            ++stats_.drawCalls;
+            ++stats_.shadowDraws;
+            stats_.triangles += r.count / 3;
+        }
+    }
+    Disable(GL_POLYGON_OFFSET_FILL);
+    view_ = keep;
+    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    BindTexture(GL_TEXTURE_2D, shadowTex_);
+}
+
+void GlRenderer::drawList(const std::vector<DrawItem>& items) {
+    const ViewSetup& v = *view_;
+    int shadowKeywords = v.shadows.enabled ? (kShadows | (v.shadows.soft ? kShadowsSoft : 0)) : 0;
+    for (const DrawItem& d : items) {
+        const Material& mat = *d.material;
+        const Shader& shader = *mat.shader();
+        int keywords = d.receiveShadows ? shadowKeywords : 0;
+        for (int pi = 0; pi < shader.passCount(); ++pi) {
+            const ShaderPass& pass = shader.pass(pi);
+            GlProgram* p = program(pass, keywords, shader);
+            if (!p) continue;
+            GlMesh* m = res_->mesh(*d.mesh);
+            use(p);
+            applyMaterial(*p, &mat, nullptr);
+            BlendMode blend = mat.blendOverride() ? *mat.blendOverride() : pass.blend;
+            bool zWrite = mat.blendOverride() && *mat.blendOverride() != BlendMode::Opaque
+                              ? false
+                              : pass.zWrite;
+            CullMode cull = pass.cull;
+            if (mat.hasFloat("_Cull"))
+                cull = static_cast<CullMode>(clamp(static_cast<int>(mat.getFloat("_Cull")), 0, 2));
+            applyState(blend, zWrite, pass.zTest, cull, v.invertCulling);
+            uniformMatrix(p->at(Builtin::Model), d.model);
+            uniformMatrix3(p->at(Builtin::NormalMatrix), d.normalMatrix);
+            bindVertexArray(m->vao);
+            const auto& r = m->submeshes[static_cast<size_t>(d.submesh)];
+            DrawElements(GL_TRIANGLES, r.count, m->indexType, reinterpret_cast<void*>(r.offset));
+            ++stats_.drawCalls;
+            stats_.triangles += r.count / 3;
+        }
+    }
+}
+
+void GlRenderer::drawSky() {
+    auto sky = Shader::find("sky");
+    if (!sky) return;
+    GlProgram* p = program(sky->pass(0), 0, *sky);
+    if (!p) return;
+    use(p);
+    applyMaterial(*p, nullptr, nullptr);
+    applyState(BlendMode::Opaque, false, CompareFunction::LessEqual, CullMode::Off, false);
+    bindVertexArray(emptyVao_);
+    DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+}
+
+void GlRenderer::renderView(const ViewSetup& v) {
+    immediate_->flush();
+    ++stats_.camerasRendered;
+    view_ = &v;
+    if (v.shadows.enabled && !v.shadows.casters.empty()) {
+        renderShadowMap(v.shadows);
+    } else if (v.shadows.enabled) {
+        // Nothing casts: an empty map (every sample lit).
+        ensureShadowMap(v.shadows.mapSize);
+        BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        DepthMask(GL_TRUE);
+        state_.zWrite = 1;
+        Clear(GL_DEPTH_BUFFER_BIT);
+        ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        BindTexture(GL_TEXTURE_2D, shadowTex_);
+    }
+    // From world to shadow-map texture space: clip space scaled into 0..1.
+    shadowMatrix_ = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) *
+                    v.shadows.lightViewProj;
+
+    int w = 0, h = 0;
+    bindTarget(v.target, w, h);
+    Viewport(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+    bool partial =
+        v.viewportX > 0 || v.viewportY > 0 || v.viewportWidth < w || v.viewportHeight < h;
+    GLbitfield clear =
+        (v.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (v.clearDepth ? GL_DEPTH_BUFFER_BIT : 0);
+    if (clear) {
+        if (partial) {
+            Enable(GL_SCISSOR_TEST);
+            Scissor(v.viewportX, v.viewportY, v.viewportWidth, v.viewportHeight);
+        }
+        ClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+        DepthMask(GL_TRUE);
+        state_.zWrite = 1;
+        Clear(clear);
+        if (partial) Disable(GL_SCISSOR_TEST);
+    }
+    ++viewStamp_;
+    viewProj_ = v.proj * v.view;
+    drawList(v.opaque);
+    if (v.drawSky) drawSky();
+    drawList(v.transparent);
+    immediate_->reset(v.viewportWidth, v.viewportHeight);
+}
+
+void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
+                      int pass) {
+    immediate_->flush();
+    int w = 0, h = 0;
+    bindTarget(dest, w, h);
+    Viewport(0, 0, w, h);
+    static std::shared_ptr<Material> copy;
+    if (!copy) copy = Material::create("blit");
+    const Material* m = material && material->shader() ? material : copy.get();
+    const Shader& shader = *m->shader();
+    int first = pass >= 0 ? std::min(pass, shader.passCount() - 1) : 0;
+    int last = pass >= 0 ? first : shader.passCount() - 1;
+    const ViewSetup* keep = view_;
+    view_ = nullptr;
+    ++viewStamp_;
+    for (int i = first; i <= last; ++i) {
+        const ShaderPass& sp = shader.pass(i);
+        GlProgram* p = program(sp, 0, shader);
+        if (!p) continue;
+        use(p);
+        applyMaterial(*p, m, source ? source : white_.get());
+        applyState(m->blendOverride() ? *m->blendOverride() : sp.blend, false,
+                   CompareFunction::Always, CullMode::Off, false);
+        bindVertexArray(emptyVao_);
+        DrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
+    view_ = keep;
+    immediate_->reset(w, h);
+}
+
+bool GlRenderer::readPixels(const RenderTarget& target, Image& out) {
+    immediate_->flush();
+    int w = 0, h = 0;
+    bool half = false;
+    if (target.texture) {
+        GlTarget* g = res_->renderTexture(*target.texture);
+        half = g->halfFloat;
+    } else if (target.cube) {
+        half = res_->cubeTarget(*target.cube)->halfFloat;
+    }
+    bindTarget(target, w, h);
+    if (w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    PixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(out.rgba.size());
+    if (half) {
+        std::vector<float> f(static_cast<size_t>(w) * h * 4);
+        ReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, f.data());
+        for (size_t i = 0; i < f.size(); ++i)
+            rows[i] = static_cast<uint8_t>(clamp01(f[i]) * 255.0f + 0.5f);
+    } else {
+        ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    }
+    // GL's first row is the bottom one; images run from the top.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * w * 4],
+                    &rows[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    GLenum err = GetError();
+    if (err != GL_NO_ERROR) {
+        Log::error("reading pixels failed (GL error " + std::to_string(err) + ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_resources.h"
+#include "platform/render/renderer.h"
+#include "platform/render/shader.h"
+
+#include <memory>
+
+namespace eng {
+
+class GlImmediate;
+
+// The OpenGL ES 3.0 back end. Needs a current context (the Window makes one) for its
+// whole life. Draws views with a forward pass: the sun's shadow map first, then
+// opaque geometry, the sky where nothing was drawn, then transparent geometry.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    // False when the driver lacks an entry point (logged).
+    bool ok() const { return ok_; }
+
+    const char* backendName() const override { return "gles3"; }
+    const RenderCapabilities& capabilities() const override { return caps_; }
+    void beginFrame(int screenWidth, int screenHeight) override;
+    void renderView(const ViewSetup& view) override;
+    void bindScreen() override;
+    void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
+              int pass) override;
+    bool readPixels(const RenderTarget& target, Image& out) override;
+    ImmediateRenderer& immediate() override;
+    void endFrame() override;
+    void setAnisotropy(int level) override;
+
+private:
+    friend class GlImmediate;
+    struct FixedState {
+        int blend = -1, zWrite = -1, zTest = -1, cull = -1, frontFace = -1;
+    };
+
+    void detectCapabilities();
+    // Binds a target; gives its size in pixels.
+    void bindTarget(const RenderTarget& target, int& width, int& height);
+    GlProgram* program(const ShaderPass& pass, int keywords, const Shader& shader);
+    void use(GlProgram* p);
+    // Makes a program current without the view's values (immediate drawing).
+    void useWithoutView(GlProgram* p);
+    void setViewUniforms(GlProgram& p);
+    void applyMaterial(GlProgram& p, const Material* m, const TextureBase* mainOverride);
+    void applyState(BlendMode blend, bool zWrite, CompareFunction zTest, CullMode cull,
+                    bool invertCulling);
+    void drawList(const std::vector<DrawItem>& items);
+    void renderShadowMap(const ShadowSetup& s);
+    void drawSky();
+    void bindVertexArray(GLuint vao);
+    void syncEpoch();
+    void ensureShadowMap(int size);
+
+    bool ok_ = false;
+    uint64_t id_;
+    RenderCapabilities caps_;
+    std::shared_ptr<GlDeleteQueue> deletes_;
+    std::unique_ptr<GlResources> res_;
+    std::unique_ptr<GlImmediate> immediate_;
+    int screenW_ = 0, screenH_ = 0;
+    int anisotropy_ = 1;
+
+    // What one view draws with.
+    const ViewSetup* view_ = nullptr;
+    Mat4 viewProj_;
+    Mat4 shadowMatrix_;
+    uint64_t viewStamp_ = 1;
+    int targetW_ = 0, targetH_ = 0;
+
+    // What GL has bound, to skip repeated calls.
+    FixedState state_;
+    GlProgram* program_ = nullptr;
+    const Material* material_ = nullptr;
+    uint64_t materialVersion_ = 0, globalsVersion_ = 0;
+    GLuint vao_ = 0;
+    uint64_t epoch_ = 0;
+
+    GLuint emptyVao_ = 0;
+    std::shared_ptr<Texture> white_;
+    std::shared_ptr<CubeTexture> whiteCube_;
+    ShaderPass shadowPass_;
+    std::shared_ptr<Shader> shadowShader_;
+    GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    int shadowSize_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,381 @@
+#include "platform/render/gl/gl_resources.h"
+
+#include "platform/core/log.h"
+#include "platform/render/cube_texture.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+#include <cstring>
+
+namespace eng {
+
+using namespace gl;
+
+namespace {
+
+constexpr GLenum kMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EXT
+
+// The vertex layout of every mesh: position, normal, colour (bytes), uv, uv2.
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+    float uv2[2];
+};
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
+
+void setFilter(GLenum target, TextureBase::Filter f, bool mips) {
+    GLint minF = GL_LINEAR, magF = GL_LINEAR;
+    switch (f) {
+    case TextureBase::Filter::Point:
+        minF = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+        magF = GL_NEAREST;
+        break;
+    case TextureBase::Filter::Bilinear:
+        minF = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        break;
+    case TextureBase::Filter::Trilinear:
+        minF = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        break;
+    }
+    TexParameteri(target, GL_TEXTURE_MIN_FILTER, minF);
+    TexParameteri(target, GL_TEXTURE_MAG_FILTER, magF);
+}
+
+void setWrap(GLenum target, TextureBase::Wrap w) {
+    GLint mode = w == TextureBase::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    TexParameteri(target, GL_TEXTURE_WRAP_S, mode);
+    TexParameteri(target, GL_TEXTURE_WRAP_T, mode);
+}
+
+} // namespace
+
+void GlDeleteQueue::flush() {
+    if (!buffers.empty()) DeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    if (!textures.empty()) DeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (!framebuffers.empty())
+        DeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
+    if (!renderbuffers.empty())
+        DeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+    if (!vertexArrays.empty())
+        DeleteVertexArrays(static_cast<GLsizei>(vertexArrays.size()), vertexArrays.data());
+    for (GLuint p : programs)
+        DeleteProgram(p);
+    buffers.clear();
+    textures.clear();
+    framebuffers.clear();
+    renderbuffers.clear();
+    vertexArrays.clear();
+    programs.clear();
+}
+
+GlMesh::~GlMesh() {
+    if (auto q = queue.lock()) {
+        q->vertexArrays.push_back(vao);
+        q->buffers.push_back(vbo);
+        q->buffers.push_back(ibo);
+    }
+}
+
+GlTexture::~GlTexture() {
+    if (auto q = queue.lock()) q->textures.push_back(name);
+}
+
+GlTarget::~GlTarget() {
+    if (auto q = queue.lock()) {
+        q->framebuffers.push_back(fbo);
+        q->textures.push_back(color);
+        if (depth) q->renderbuffers.push_back(depth);
+    }
+}
+
+template <class T>
+T* GlResources::fresh(const std::shared_ptr<GpuData>& slot) const {
+    if (!slot || slot->owner != owner_) return nullptr;
+    return static_cast<T*>(slot.get());
+}
+
+GlMesh* GlResources::mesh(const Mesh& m) {
+    GlMesh* g = fresh<GlMesh>(m.gpu);
+    if (g && g->version == m.version()) return g;
+    if (!g) {
+        auto made = std::make_shared<GlMesh>();
+        made->owner = owner_;
+        made->queue = queue_;
+        GenVertexArrays(1, &made->vao);
+        GenBuffers(1, &made->vbo);
+        GenBuffers(1, &made->ibo);
+        BindVertexArray(made->vao);
+        BindBuffer(GL_ARRAY_BUFFER, made->vbo);
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ibo);
+        const GLsizei stride = sizeof(PackedVertex);
+        EnableVertexAttribArray(0);
+        VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+        EnableVertexAttribArray(1);
+        VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+        EnableVertexAttribArray(2);
+        VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+        EnableVertexAttribArray(3);
+        VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+        EnableVertexAttribArray(4);
+        VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(PackedVertex, uv2)));
+        BindVertexArray(0);
+        m.gpu = made;
+        g = made.get();
+    }
+    const auto& pos = m.vertices();
+    const auto& nor = m.normals();
+    const auto& col = m.colors();
+    const auto& uv = m.uv();
+    const auto& uv2 = m.uv2();
+    std::vector<PackedVertex> verts(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        PackedVertex& v = verts[i];
+        std::memcpy(v.position, &pos[i], sizeof v.position);
+        Vec3 n = i < nor.size() ? nor[i] : Vec3::up();
+        std::memcpy(v.normal, &n, sizeof v.normal);
+        Color c = i < col.size() ? col[i] : Color::white();
+        v.color[0] = toByte(c.r);
+        v.color[1] = toByte(c.g);
+        v.color[2] = toByte(c.b);
+        v.color[3] = toByte(c.a);
+        Vec2 t = i < uv.size() ? uv[i] : Vec2{};
+        v.uv[0] = t.x;
+        v.uv[1] = t.y;
+        Vec2 t2 = i < uv2.size() ? uv2[i] : Vec2{};
+        v.uv2[0] = t2.x;
+        v.uv2[1] = t2.y;
+    }
+    bool wide = pos.size() > 65535;
+    g->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    size_t indexSize = wide ? 4 : 2;
+    std::vector<uint8_t> indices;
+    g->submeshes.clear();
+    for (int s = 0; s < m.subMeshCount(); ++s) {
+        const auto& t = m.triangles(s);
+        size_t offset = indices.size();
+        size_t count = t.size() / 3 * 3;
+        indices.resize(offset + count * indexSize);
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t idx = t[i] < pos.size() ? t[i] : 0;
+            if (wide) {
+                std::memcpy(&indices[offset + i * 4], &idx, 4);
+            } else {
+                uint16_t s16 = static_cast<uint16_t>(idx);
+                std::memcpy(&indices[offset + i * 2], &s16, 2);
+            }
+        }
+        g->submeshes.push_back({offset, static_cast<GLsizei>(count)});
+    }
+    BindVertexArray(0);
+    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(PackedVertex)),
+               verts.data(), GL_STATIC_DRAW);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+               GL_STATIC_DRAW);
+    g->version = m.version();
+    ++uploads;
+    ++epoch;
+    return g;
+}
+
+GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
+    GlTexture* g = fresh<GlTexture>(t.gpu);
+    if (g && g->version == t.version()) {
+        if (g->anisotropy != anisotropy && t.mipmaps) {
+            ActiveTexture(GL_TEXTURE0);
+            BindTexture(GL_TEXTURE_2D, g->name);
+            TexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, static_cast<float>(anisotropy));
+            g->anisotropy = anisotropy;
+            ++epoch;
+        }
+        return g;
+    }
+    if (!g) {
+        auto made = std::make_shared<GlTexture>();
+        made->owner = owner_;
+        made->queue = queue_;
+        GenTextures(1, &made->name);
+        t.gpu = made;
+        g = made.get();
+    }
+    ActiveTexture(GL_TEXTURE0); // unit 0 is the renderer's to rebind; the shadow unit is not
+    // Our pixels run from the top row; GL's first row is the bottom (v = 0).
+    const int w = t.width(), h = t.height();
+    std::vector<uint8_t> flipped(static_cast<size_t>(w) * h * 4);
+    const auto& src = t.pixels();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
+                    &src[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    BindTexture(GL_TEXTURE_2D, g->name);
+    PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    bool mips = t.mipmaps && t.filter != TextureBase::Filter::Point;
+    if (mips) GenerateMipmap(GL_TEXTURE_2D);
+    setFilter(GL_TEXTURE_2D, t.filter, mips);
+    setWrap(GL_TEXTURE_2D, t.wrap);
+    g->anisotropy = 1;
+    if (mips && anisotropy > 1) {
+        TexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, static_cast<float>(anisotropy));
+        g->anisotropy = anisotropy;
+    }
+    g->version = t.version();
+    // The public fields, for tools that want to know.
+    const_cast<Texture&>(t).gpuHandle = g->name;
+    const_cast<Texture&>(t).gpuVersion = t.version();
+    ++uploads;
+    ++epoch;
+    return g;
+}
+
+GlTexture* GlResources::cubeTexture(const CubeTexture& t) {
+    GlTexture* g = fresh<GlTexture>(t.gpu);
+    if (g && g->version == t.version()) return g;
+    if (!g) {
+        auto made = std::make_shared<GlTexture>();
+        made->owner = owner_;
+        made->queue = queue_;
+        made->target = GL_TEXTURE_CUBE_MAP;
+        GenTextures(1, &made->name);
+        t.gpu = made;
+        g = made.get();
+    }
+    ActiveTexture(GL_TEXTURE0);
+    BindTexture(GL_TEXTURE_CUBE_MAP, g->name);
+    PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int f = 0; f < 6; ++f)
+        TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.size(), t.size(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, t.face(static_cast<CubeFace>(f)).data());
+    setFilter(GL_TEXTURE_CUBE_MAP, t.filter, false);
+    TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g->version = t.version();
+    ++uploads;
+    ++epoch;
+    return g;
+}
+
+namespace {
+
+bool makeColor(GLenum target, GLenum faceTarget, int w, int h, bool half) {
+    if (half)
+        TexImage2D(faceTarget, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    else
+        TexImage2D(faceTarget, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    (void)target;
+    return true;
+}
+
+} // namespace
+
+GlTarget* GlResources::renderTexture(RenderTexture& rt) {
+    GlTarget* g = fresh<GlTarget>(rt.gpu);
+    if (g && g->version == rt.version()) return g;
+    ++epoch;
+    GLint previous = 0;
+    GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    auto made = std::make_shared<GlTarget>();
+    made->owner = owner_;
+    made->queue = queue_;
+    made->width = rt.width();
+    made->height = rt.height();
+    made->halfFloat =
+        halfFloat_ && (rt.format() == RenderTextureFormat::ARGBHalf ||
+                       (rt.format() == RenderTextureFormat::Default && rt.hdrRequested));
+    if (rt.format() == RenderTextureFormat::ARGBHalf && !halfFloat_)
+        Log::warning("render texture " + rt.name() +
+                     ": half float targets unsupported, using 8 bits");
+    GenTextures(1, &made->color);
+    ActiveTexture(GL_TEXTURE0);
+    BindTexture(GL_TEXTURE_2D, made->color);
+    makeColor(GL_TEXTURE_2D, GL_TEXTURE_2D, made->width, made->height, made->halfFloat);
+    setFilter(GL_TEXTURE_2D, rt.filter, false);
+    setWrap(GL_TEXTURE_2D, rt.wrap);
+    GenFramebuffers(1, &made->fbo);
+    BindFramebuffer(GL_FRAMEBUFFER, made->fbo);
+    FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made->color, 0);
+    if (rt.depthBits() > 0) {
+        GenRenderbuffers(1, &made->depth);
+        BindRenderbuffer(GL_RENDERBUFFER, made->depth);
+        RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, made->width, made->height);
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made->depth);
+    }
+    GLenum status = CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("render texture " + rt.name() + " is incomplete (status " +
+                   std::to_string(status) + ")");
+    BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    made->version = rt.version();
+    rt.gpu = made; // frees the old objects, if any
+    return made.get();
+}
+
+GlTarget* GlResources::cubeTarget(CubeRenderTexture& rt) {
+    GlTarget* g = fresh<GlTarget>(rt.gpu);
+    if (g && g->version == rt.version()) return g;
+    ++epoch;
+    GLint previous = 0;
+    GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    auto made = std::make_shared<GlTarget>();
+    made->owner = owner_;
+    made->queue = queue_;
+    made->width = made->height = rt.size();
+    made->colorTarget = GL_TEXTURE_CUBE_MAP;
+    made->halfFloat = halfFloat_ && rt.format() == RenderTextureFormat::ARGBHalf;
+    GenTextures(1, &made->color);
+    ActiveTexture(GL_TEXTURE0);
+    BindTexture(GL_TEXTURE_CUBE_MAP, made->color);
+    for (int f = 0; f < 6; ++f)
+        makeColor(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, rt.size(), rt.size(),
+                  made->halfFloat);
+    setFilter(GL_TEXTURE_CUBE_MAP, rt.filter, false);
+    TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GenFramebuffers(1, &made->fbo);
+    BindFramebuffer(GL_FRAMEBUFFER, made->fbo);
+    if (rt.depthBits() > 0) {
+        GenRenderbuffers(1, &made->depth);
+        BindRenderbuffer(GL_RENDERBUFFER, made->depth);
+        RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.size(), rt.size());
+        FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, made->depth);
+    }
+    BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    made->version = rt.version();
+    rt.gpu = made;
+    return made.get();
+}
+
+GLuint GlResources::sampleName(const TextureBase& t, GLenum& target, int anisotropy) {
+    switch (t.kind()) {
+    case TextureBase::Kind::Texture2D:
+        target = GL_TEXTURE_2D;
+        return texture(static_cast<const Texture&>(t), anisotropy)->name;
+    case TextureBase::Kind::Cube:
+        target = GL_TEXTURE_CUBE_MAP;
+        return cubeTexture(static_cast<const CubeTexture&>(t))->name;
+    case TextureBase::Kind::RenderTexture2D: {
+        target = GL_TEXTURE_2D;
+        // A target never rendered into reads as its cleared (black) self.
+        GLuint name =
+            renderTexture(const_cast<RenderTexture&>(static_cast<const RenderTexture&>(t)))->color;
+        return name;
+    }
+    case TextureBase::Kind::RenderTextureCube:
+        target = GL_TEXTURE_CUBE_MAP;
+        return cubeTarget(const_cast<CubeRenderTexture&>(static_cast<const CubeRenderTexture&>(t)))
+            ->color;
+    }
+    return 0;
+}
+
+} // namespace eng

@@ -1,0 +1,60 @@
+#include "platform/render/image.h"
+
+#include "platform/core/log.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace eng {
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return Color::rgb8(p[0], p[1], p[2], p[3]);
+}
+
+Color Image::average(int x, int y, int w, int h) const {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    if (x1 <= x0 || y1 <= y0) return Color::clear();
+    double sum[4] = {0, 0, 0, 0};
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(yy) * width + xx) * 4];
+            for (int i = 0; i < 4; ++i)
+                sum[i] += p[i];
+        }
+    double n = 255.0 * (x1 - x0) * (y1 - y0);
+    return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+            static_cast<float>(sum[2] / n), static_cast<float>(sum[3] / n)};
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    if (image.empty()) {
+        Log::error("screenshot " + path + ": nothing to write");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
+        Log::error("cannot write PNG " + path);
+        return false;
+    }
+    return true;
+}
+
+Image loadImageFile(const std::string& path) {
+    Image img;
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!data) {
+        img.width = img.height = 0;
+        return img;
+    }
+    img.rgba.assign(data, data + static_cast<size_t>(img.width) * img.height * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+} // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/math/color.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// RGBA8 pixels read back from a render target or the screen, rows from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    Color pixel(int x, int y) const;
+    // Mean colour of a rectangle of pixels (x, y from the top left), clipped to the image.
+    Color average(int x, int y, int w, int h) const;
+};
+
+// Writes a PNG; false (after logging) when the file cannot be written.
+bool savePng(const Image& image, const std::string& path);
+// Reads any stb_image format as RGBA8 from a file path; empty when missing or bad.
+Image loadImageFile(const std::string& path);
+
+} // namespace eng

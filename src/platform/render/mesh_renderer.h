@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/render/bounds.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+template <class T>
+class Fields;
+class Material;
+class MeshFilter;
+
+// Draws its object's MeshFilter mesh: submesh i with material i (the last material
+// for any submesh beyond the list).
+class MeshRenderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    static void describe(Fields<MeshRenderer>& f);
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // The first material as shared with others.
+    Material* sharedMaterial() const { return materials.empty() ? nullptr : materials[0].get(); }
+    void setSharedMaterial(std::shared_ptr<Material> m);
+    // The first material, copied for this renderer alone on first use (so changing it
+    // changes only this object).
+    Material* material();
+
+    // The mesh's bounds in world space (empty without a mesh).
+    Bounds worldBounds() const;
+    MeshFilter* meshFilter() const;
+    // Drawn by some camera in the last rendered frame.
+    bool isVisible() const;
+
+    long lastRenderedFrame = -1; // frame count of the last view that drew it
+
+private:
+    bool ownsMaterial_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,184 @@
+#include "platform/render/render_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/immediate.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/view_builder.h"
+#include "platform/render/window.h"
+
+#include <cmath>
+
+namespace eng {
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Window> window,
+                           std::unique_ptr<Renderer> renderer, int qualityLevel)
+    : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
+    info_ = std::make_unique<SystemInfo>(renderer_.get());
+    const RenderCapabilities& caps = renderer_->capabilities();
+    // Anisotropic filtering costs a software rasteriser most of its frame rate.
+    quality_.anisotropyAllowed = caps.supportsAnisotropicFiltering && !caps.softwareRenderer;
+    quality_.setLevel(qualityLevel);
+    screen_.setFullScreenHandler([this](bool on) {
+        if (window_) window_->setFullscreen(on);
+    });
+    refreshScreen();
+    engine.setService<RenderSystem>(this);
+    engine.setService<Renderer>(renderer_.get());
+    engine.setService<ImmediateRenderer>(&renderer_->immediate());
+    engine.setService<Screen>(&screen_);
+    engine.setService<QualitySettings>(&quality_);
+    engine.setService<SystemInfo>(info_.get());
+    engine.setService<RenderScene>(&scene_);
+    engine.setService<Window>(window_.get());
+}
+
+RenderSystem::~RenderSystem() {
+    engine_.removeSystem(this);
+    engine_.setService<RenderSystem>(nullptr);
+    engine_.setService<Renderer>(nullptr);
+    engine_.setService<ImmediateRenderer>(nullptr);
+    engine_.setService<Screen>(nullptr);
+    engine_.setService<QualitySettings>(nullptr);
+    engine_.setService<SystemInfo>(nullptr);
+    engine_.setService<RenderScene>(nullptr);
+    engine_.setService<Window>(nullptr);
+    scaled_.reset();
+    renderer_.reset(); // before the window takes the context away
+}
+
+RenderSystem* RenderSystem::of(const Engine& engine) {
+    return engine.service<RenderSystem>();
+}
+
+RenderScene* RenderScene::of(const Engine& engine) {
+    return engine.service<RenderScene>();
+}
+
+void RenderSystem::refreshScreen() {
+    if (!window_) return;
+    screen_.setSize(window_->drawableWidth(), window_->drawableHeight());
+    screen_.setDpi(window_->dpi());
+    screen_.setFullScreenState(window_->isFullscreen());
+}
+
+void RenderSystem::onRender(Engine& engine) {
+    refreshScreen();
+    renderer_->beginFrame(screen_.width(), screen_.height());
+    presented_ = false;
+    renderer_->setAnisotropy(quality_.effectiveAnisotropy());
+    float scale = quality_.current().resolutionScale;
+    useScaled_ = !isNullBackend() && scale < 0.999f;
+    if (useScaled_) {
+        int w = std::max(1, static_cast<int>(std::lround(screen_.width() * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(screen_.height() * scale)));
+        if (!scaled_) {
+            scaled_ = std::make_shared<RenderTexture>(w, h, 24, RenderTextureFormat::ARGB32);
+            scaled_->setName("(scaled screen)");
+        }
+        scaled_->setSize(w, h);
+    }
+    for (Camera* c : Camera::allCameras(engine))
+        renderInto(*c);
+    if (useScaled_) {
+        RenderTarget screen;
+        renderer_->blit(scaled_.get(), screen, nullptr, -1);
+    }
+    renderer_->bindScreen();
+}
+
+void RenderSystem::renderInto(Camera& cam) {
+    ViewRequest rq;
+    rq.camera = &cam;
+    if (cam.targetTexture) {
+        RenderTexture& rt = *cam.targetTexture;
+        if (cam.allowHDR && rt.format() == RenderTextureFormat::Default && !rt.hdrRequested) {
+            rt.hdrRequested = true;
+            rt.release();
+        }
+        rq.target.texture = &rt;
+        rq.targetWidth = rt.width();
+        rq.targetHeight = rt.height();
+    } else if (useScaled_ && scaled_) {
+        rq.target.texture = scaled_.get();
+        rq.targetWidth = scaled_->width();
+        rq.targetHeight = scaled_->height();
+    } else {
+        rq.targetWidth = screen_.width();
+        rq.targetHeight = screen_.height();
+    }
+    rq.quality = quality_.current();
+    rq.caps = renderer_->capabilities();
+    rq.time = engine_.time().time;
+    rq.frame = engine_.time().frameCount;
+    ViewSetup view = buildView(engine_, rq);
+    renderer_->renderView(view);
+    engine_.sendCameraRendered(cam.object(), cam);
+    renderer_->immediate().flush();
+}
+
+void RenderSystem::renderCamera(Camera& camera) {
+    renderInto(camera);
+    renderer_->bindScreen();
+}
+
+bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, int faceMask) {
+    const RenderCapabilities& caps = renderer_->capabilities();
+    if (!caps.supportsRenderTextures || !caps.supportsCubeRenderTextures) return false;
+    for (int f = 0; f < 6; ++f) {
+        if (!(faceMask & (1 << f))) continue;
+        ViewRequest rq;
+        rq.camera = &camera;
+        rq.target.cube = &cube;
+        rq.target.face = f;
+        rq.targetWidth = rq.targetHeight = cube.size();
+        rq.cubeFace = true;
+        rq.face = static_cast<CubeFace>(f);
+        rq.quality = quality_.current();
+        rq.caps = caps;
+        rq.time = engine_.time().time;
+        rq.frame = engine_.time().frameCount;
+        renderer_->renderView(buildView(engine_, rq));
+    }
+    renderer_->bindScreen();
+    return true;
+}
+
+bool RenderSystem::readScreen(Image& out) {
+    if (!renderer_->readPixels(RenderTarget{}, out)) return false;
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
+    renderer_->bindScreen();
+    return true;
+}
+
+bool RenderSystem::screenshot(const std::string& path) {
+    if (isNullBackend()) {
+        Log::warning("screenshot " + path + ": the null renderer draws no pixels");
+        return false;
+    }
+    if (presented_ && !window_->isOffscreen()) {
+        pendingShot_ = path;
+        return true;
+    }
+    Image img;
+    if (!readScreen(img)) return false;
+    return savePng(img, path);
+}
+
+void RenderSystem::onFrameEnd(Engine&) {
+    renderer_->endFrame();
+    if (!pendingShot_.empty()) {
+        Image img;
+        if (readScreen(img)) savePng(img, pendingShot_);
+        pendingShot_.clear();
+    }
+    // An offscreen surface is never shown; keeping its buffer lets a screenshot read it.
+    if (window_ && !window_->isOffscreen()) {
+        window_->swap();
+        presented_ = true;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/engine_system.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/render/system_info.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Camera;
+class CubeRenderTexture;
+class Engine;
+class RenderTexture;
+class Window;
+
+// The render stage of the frame. onRender draws every enabled camera (cameras into
+// textures first, then by depth), telling each camera's object after it rendered;
+// the GUI stage then draws into the screen through ImmediateRenderer::of(engine);
+// onFrameEnd presents the frame (swaps the window unless it is offscreen).
+class RenderSystem final : public EngineSystem {
+public:
+    RenderSystem(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer,
+                 int qualityLevel);
+    ~RenderSystem() override;
+    static RenderSystem* of(const Engine& engine);
+
+    Renderer& renderer() { return *renderer_; }
+    // The window (nullptr with the null back end).
+    Window* window() { return window_.get(); }
+    bool isNullBackend() const { return !window_; }
+    Screen& screen() { return screen_; }
+    QualitySettings& quality() { return quality_; }
+    SystemInfo& systemInfo() { return *info_; }
+    RenderScene& scene() { return scene_; }
+
+    // Renders one camera now into its target (the screen unless it has a target texture).
+    void renderCamera(Camera& camera);
+    // Renders the faces of a cube target chosen by faceMask from the camera's position.
+    bool renderCameraToCube(Camera& camera, CubeRenderTexture& cube, int faceMask);
+    // A PNG of the current frame (3D views and GUI). Offscreen, or before the frame is
+    // presented, it is read at once; after a windowed frame was presented it is taken
+    // at the end of the next frame, before the swap. False with the null back end.
+    bool screenshot(const std::string& path);
+    // The screen's pixels as drawn so far (rows from the top, alpha 255).
+    bool readScreen(Image& out);
+    // The work of the frame being drawn (the last frame's, between frames).
+    const FrameStats& frameStats() const { return renderer_->frameStats(); }
+
+    void onRender(Engine& engine) override;
+    void onFrameEnd(Engine& engine) override;
+
+private:
+    void refreshScreen();
+    void renderInto(Camera& camera);
+
+    Engine& engine_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    Screen screen_;
+    QualitySettings quality_;
+    std::unique_ptr<SystemInfo> info_;
+    RenderScene scene_;
+    // 3D views drawn below the screen's resolution (low quality levels), then scaled up.
+    std::shared_ptr<RenderTexture> scaled_;
+    bool useScaled_ = false;
+    bool presented_ = true; // the last frame was swapped: the back buffer is stale
+    std::string pendingShot_;
+};
+
+} // namespace eng

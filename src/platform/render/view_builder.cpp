@@ -1,0 +1,231 @@
+#include "platform/render/view_builder.h"
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/render_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// Objects smaller than this (bounding radius, metres) obey the quality's draw distance;
+// larger ones (terrain pieces) draw to the far plane, where fog hides their end.
+constexpr float kSmallObjectRadius = 40.0f;
+// Metres in front of the shadow box, towards the sun, where casters still count.
+constexpr float kShadowCasterReach = 150.0f;
+
+Mat4 normalMatrixOf(const Mat4& model) {
+    return model.inverse().transposed();
+}
+
+// The sun's view over the first `distance` metres of the camera's view volume: a box
+// around the bounding sphere of that slice, moved in whole texels so that shadows do
+// not crawl as the camera moves.
+void fitShadow(ShadowSetup& s, const ViewSetup& v, Vec3 camForward, float tanY, float aspect,
+               float nearClip, Vec3 sunDir) {
+    float d = s.distance;
+    float tanX = tanY * aspect;
+    float k = tanX * tanX + tanY * tanY;
+    float zc = std::min(d, 0.5f * d * (1 + k));
+    float radius = std::max(std::sqrt((d - zc) * (d - zc) + k * d * d),
+                            std::sqrt(zc * zc + k * nearClip * nearClip));
+    Vec3 center = v.cameraPos + camForward * zc;
+    Vec3 up = std::fabs(sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up();
+    Mat4 lightRot = Mat4::rotation(Quat::lookRotation(sunDir, up)).transposed(); // world to light
+    Vec3 c = lightRot.multiplyPoint3x4(center);
+    float texel = 2 * radius / static_cast<float>(s.mapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 proj = Mat4::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                            c.z - radius - kShadowCasterReach, c.z + radius);
+    s.lightViewProj = proj * lightRot;
+    s.texelWorld = texel;
+}
+
+} // namespace
+
+Mat4 cubeFaceView(CubeFace face, Vec3 position, Mat4* viewRotInverse) {
+    // For each face the world axes that the face's s (right) and t (up) follow, and its
+    // axis, from the GPU's cube lookup (see cubeFaceDirection).
+    Vec3 r, u, f;
+    switch (face) {
+    case CubeFace::PositiveX:
+        r = {0, 0, -1}, u = {0, -1, 0}, f = {1, 0, 0};
+        break;
+    case CubeFace::NegativeX:
+        r = {0, 0, 1}, u = {0, -1, 0}, f = {-1, 0, 0};
+        break;
+    case CubeFace::PositiveY:
+        r = {1, 0, 0}, u = {0, 0, 1}, f = {0, 1, 0};
+        break;
+    case CubeFace::NegativeY:
+        r = {1, 0, 0}, u = {0, 0, -1}, f = {0, -1, 0};
+        break;
+    case CubeFace::PositiveZ:
+        r = {1, 0, 0}, u = {0, -1, 0}, f = {0, 0, 1};
+        break;
+    case CubeFace::NegativeZ:
+        r = {-1, 0, 0}, u = {0, -1, 0}, f = {0, 0, -1};
+        break;
+    }
+    Mat4 v;
+    Vec3 rows[3] = {r, u, f};
+    for (int i = 0; i < 3; ++i) {
+        v.m[0][i] = rows[i].x;
+        v.m[1][i] = rows[i].y;
+        v.m[2][i] = rows[i].z;
+        v.m[3][i] = -rows[i].dot(position);
+    }
+    if (viewRotInverse) {
+        Mat4 inv;
+        for (int i = 0; i < 3; ++i) {
+            inv.m[i][0] = rows[i].x;
+            inv.m[i][1] = rows[i].y;
+            inv.m[i][2] = rows[i].z;
+        }
+        *viewRotInverse = inv;
+    }
+    return v;
+}
+
+ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
+    const Camera& cam = *rq.camera;
+    ViewSetup v;
+    v.cameraName = cam.object().name();
+    v.target = rq.target;
+    v.time = rq.time;
+    v.cameraPos = cam.transform().position();
+    Quat camRot = cam.transform().rotation();
+    Vec3 camForward = camRot * Vec3::forward();
+
+    float aspect, fov = cam.fieldOfView;
+    if (rq.cubeFace) {
+        v.viewportWidth = rq.targetWidth;
+        v.viewportHeight = rq.targetHeight;
+        aspect = 1;
+        fov = 90;
+        v.view = cubeFaceView(rq.face, v.cameraPos, &v.viewRotInverse);
+        v.proj = Mat4::perspective(fov, 1, cam.nearClipPlane, cam.farClipPlane);
+        v.invertCulling = true;
+        camForward =
+            Vec3{v.viewRotInverse.m[2][0], v.viewRotInverse.m[2][1], v.viewRotInverse.m[2][2]};
+    } else {
+        float x0 = clamp01(cam.rect.x), y0 = clamp01(cam.rect.y);
+        float x1 = clamp01(cam.rect.x + cam.rect.width), y1 = clamp01(cam.rect.y + cam.rect.height);
+        v.viewportX = static_cast<int>(std::lround(x0 * rq.targetWidth));
+        v.viewportY = static_cast<int>(std::lround(y0 * rq.targetHeight));
+        v.viewportWidth = static_cast<int>(std::lround(x1 * rq.targetWidth)) - v.viewportX;
+        v.viewportHeight = static_cast<int>(std::lround(y1 * rq.targetHeight)) - v.viewportY;
+        aspect = cam.aspect();
+        v.view = cam.worldToCameraMatrix();
+        v.proj = cam.projectionMatrix();
+        v.viewRotInverse = Mat4::rotation(camRot);
+    }
+    float tanY = std::tan(fov * 0.5f * kDeg2Rad);
+    v.tanHalfFov = {tanY * aspect, tanY};
+
+    const Light* sun = nullptr;
+    v.lighting = RenderSettings::lighting(engine, &sun);
+
+    switch (cam.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+        v.drawSky = true;
+        v.background = v.lighting.skyHorizon;
+        break;
+    case Camera::ClearFlags::SolidColor:
+        v.background = cam.backgroundColor;
+        break;
+    case Camera::ClearFlags::Depth:
+        v.clearColor = false;
+        break;
+    case Camera::ClearFlags::Nothing:
+        v.clearColor = v.clearDepth = false;
+        break;
+    }
+    if (v.viewportWidth <= 0 || v.viewportHeight <= 0) return v;
+
+    auto* scene = RenderScene::of(engine);
+    if (!scene) return v;
+    Frustum frustum = Frustum::fromMatrix(v.proj * v.view);
+    float drawDistance = cam.farClipPlane * rq.quality.drawDistance;
+
+    ShadowSetup& sh = v.shadows;
+    sh.enabled = rq.quality.shadows && rq.caps.supportsShadows && sun && sun->shadows &&
+                 !rq.cubeFace && !cam.orthographic &&
+                 (v.lighting.sunColor.r + v.lighting.sunColor.g + v.lighting.sunColor.b) > 0;
+    if (sh.enabled) {
+        sh.soft = rq.quality.softShadows;
+        sh.mapSize = std::max(rq.quality.shadowMapSize, 64);
+        sh.distance = std::min(rq.quality.shadowDistance, cam.farClipPlane);
+        sh.strength = clamp01(sun->shadowStrength);
+        fitShadow(sh, v, camForward, tanY, aspect, cam.nearClipPlane, v.lighting.sunDirection);
+    }
+    Frustum lightFrustum = Frustum::fromMatrix(sh.lightViewProj);
+
+    for (MeshRenderer* mr : scene->renderers) {
+        if (!mr->isActiveAndEnabled() || !cam.rendersLayer(mr->object().layer())) continue;
+        MeshFilter* mf = mr->meshFilter();
+        if (!mf || !mf->mesh || mf->mesh->vertexCount() == 0 || mr->materials.empty()) continue;
+        const Mesh& mesh = *mf->mesh;
+        Mat4 model = mr->transform().localToWorldMatrix();
+        Bounds wb = mesh.bounds().transformed(model);
+        bool inView = frustum.intersects(wb);
+        float radius = wb.extents.magnitude();
+        float dist = distance(wb.center, v.cameraPos);
+        if (inView && radius < kSmallObjectRadius && dist - radius > drawDistance) inView = false;
+        bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
+                     !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
+        if (!inView && !casts) continue;
+        Mat4 normal = normalMatrixOf(model);
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            if (mesh.triangles(s).empty()) continue;
+            const Material* mat =
+                mr->materials[std::min<size_t>(s, mr->materials.size() - 1)].get();
+            if (!mat || !mat->shader()) continue;
+            DrawItem item;
+            item.mesh = &mesh;
+            item.submesh = s;
+            item.material = mat;
+            item.model = model;
+            item.normalMatrix = normal;
+            item.object = &mr->object();
+            item.distance = dist;
+            item.receiveShadows = mr->receiveShadows && mat->shader()->receivesShadows;
+            bool transparent = mat->renderQueue() >= kQueueTransparent - 500;
+            if (casts && !transparent && mat->shader()->castsShadows) sh.casters.push_back(item);
+            if (!inView) continue;
+            (transparent ? v.transparent : v.opaque).push_back(item);
+        }
+        if (inView) mr->lastRenderedFrame = rq.frame;
+    }
+
+    std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.material->shader() != b.material->shader())
+            return a.material->shader() < b.material->shader();
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(v.transparent.begin(), v.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+                         if (qa != qb) return qa < qb;
+                         return a.distance > b.distance;
+                     });
+    std::sort(sh.casters.begin(), sh.casters.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    return v;
+}
+
+} // namespace eng
