@@ -2,6 +2,7 @@
 
 #include "ads/ads_script.h"
 #include "game/flow/flow_components.h"
+#include "game/race/race_components.h"
 #include "game/sandbox/moment_logger.h"
 #include "platform/data/component_registry.h"
 
@@ -12,6 +13,7 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     r.add<Spinner>("Spinner");
     r.add<AdsScript>("AdsScript");
     registerGameFlowComponents(r);
+    registerRaceComponents(r);
 }
 
 } // namespace offroad

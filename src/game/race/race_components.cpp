@@ -1,0 +1,12 @@
+#include "game/race/race_components.h"
+
+#include "game/race/main_scene_script.h"
+#include "platform/data/component_registry.h"
+
+namespace offroad {
+
+void registerRaceComponents(eng::ComponentRegistry& r) {
+    r.add<mainSceneScript>("mainSceneScript");
+}
+
+} // namespace offroad
