@@ -3,7 +3,6 @@
 // The OpenGL ES 3.0 entry points the renderer uses, loaded through SDL once a context
 // exists (no link-time dependency on a GL library). Private to the render module.
 #define GL_GLES_PROTOTYPES 0
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
 namespace eng::gl {
