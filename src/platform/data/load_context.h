@@ -29,6 +29,9 @@ public:
 
     [[noreturn]] void fail(const std::string& expected, const Json& found) const;
     [[noreturn]] void fail(const std::string& expected, const std::string& found) const;
+    [[noreturn]] void fail(const std::string& expected, const char* found) const {
+        fail(expected, std::string(found));
+    }
 
     // A reference by path, resolved once every object of the load exists.
     using Resolver = std::function<Object*(const std::string& path)>;
