@@ -42,13 +42,14 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // -- install: audio
     eng::installAudio(engine_, options.headless);
     // -- install: render
-    eng::installRender(engine_, {.backend = options.headless && !options.offscreenRendering
-                                                ? eng::RenderBackend::Null
-                                                : eng::RenderBackend::GL,
-                                 .offscreen = options.headless,
-                                 .width = options.width,
-                                 .height = options.height,
-                                 .fullscreen = options.fullscreen});
+    eng::RenderOptions render;
+    render.backend = options.headless && !options.offscreenRendering ? eng::RenderBackend::Null
+                                                                     : eng::RenderBackend::GL;
+    render.offscreen = options.headless;
+    render.width = options.width;
+    render.height = options.height;
+    render.fullscreen = options.fullscreen;
+    eng::installRender(engine_, render);
     // -- install: gui
     eng::installGui(engine_);
     pressUiButton = [this](eng::Object& o) { return eng::pressUiButton(engine_, o); };

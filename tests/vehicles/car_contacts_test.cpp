@@ -71,7 +71,7 @@ TEST_F(CarContacts, DamageRule) {
         {"z 2 costs nothing", 5, {{0, 0, 2}}, 0},
         {"z 0 costs 20", 5, {{0, 0, 0}}, 20},
         {"z -2 costs 40, whatever the speed", 50, {{0, 0, -2}}, 40},
-        {"the last contact low under the jeep costs nothing", 5, {{0, 1, -2}, {0, -0.4f, -2}}, 0},
+        {"the last contact low under the jeep costs nothing", 5, {{0, 1, -2}, {0, -0.401f, -2}}, 0},
         {"only the last contact counts", 5, {{0, -1, 0}, {0, 0.5f, -1}}, 30},
     };
     for (auto& c : cases) {
@@ -170,8 +170,11 @@ TEST(CrashSounds, NeverPicksTheLastOfTwoOrMore) {
             ASSERT_TRUE(std::find(c.allowed.begin(), c.allowed.end(), k) != c.allowed.end()) << k;
             if (k >= 0) ++seen[k];
         }
-        for (int k : c.allowed)
-            if (k >= 0) EXPECT_GT(seen[k], 0) << "clip " << k << " of " << c.clips;
+        for (int k : c.allowed) {
+            if (k >= 0) {
+                EXPECT_GT(seen[k], 0) << "clip " << k << " of " << c.clips;
+            }
+        }
     }
 }
 

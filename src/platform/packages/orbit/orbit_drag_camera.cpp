@@ -36,6 +36,8 @@ void OrbitDragCamera::captureFromCamera() {
     distance = wantedDistance_;
     yaw_ = std::atan2(-offset.x, -offset.z) * kRad2Deg;
     pitch_ = clamp(std::asin(clamp(offset.y / d, -1.0f, 1.0f)) * kRad2Deg, minPitch, maxPitch);
+    shownYaw_ = yaw_;
+    shownPitch_ = pitch_;
 }
 
 void OrbitDragCamera::onLateFrame() {
@@ -68,8 +70,9 @@ void OrbitDragCamera::onLateFrame() {
 
     const float k = clamp01(smoothing * time().unscaledDeltaTime);
     distance = lerp(distance, wantedDistance_, k);
-    Quat wanted = Quat::euler(pitch_, yaw_, 0);
-    Quat rot = slerp(transform().rotation(), wanted, k);
+    shownYaw_ = lerpAngle(shownYaw_, yaw_, k);
+    shownPitch_ = lerp(shownPitch_, pitch_, k);
+    Quat rot = Quat::euler(shownPitch_, shownYaw_, 0);
     Vec3 focus = t->position() + Vec3{0, targetHeight, 0};
     transform().setRotation(rot);
     transform().setPosition(focus + rot * Vec3{0, 0, -distance});

@@ -36,6 +36,7 @@ public:
 private:
     void captureFromCamera();
     float yaw_ = 0, pitch_ = 20;   // where the gesture wants the view, degrees
+    float shownYaw_ = 0, shownPitch_ = 20; // where the view is, following them smoothly
     float wantedDistance_ = 9;
     float lastPinch_ = 0;          // pixels between two fingers last frame; 0 none
     bool wasDragging_ = false;
