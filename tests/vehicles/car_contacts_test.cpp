@@ -189,3 +189,23 @@ TEST_F(CarContacts, CrashSoundsPlayAtTheirPlaceOrNotAtAll) {
     EXPECT_EQ(engine().roots().size(), objectsBefore + 1) << "a one-shot at the jeep";
     EXPECT_TRUE(engine().roots().back()->transform().position() == jeep->transform().position());
 }
+
+TEST_F(CarContacts, ZonesAreNoticedThroughThePhysicsWorld) {
+    // The jeep gets a body collider and drives through the start zone and the mud.
+    auto* box = jeep->addComponent<eng::BoxCollider>();
+    box->size = {2, 1.5f, 4};
+    jeep->transform().setPosition({90, 0, 0});
+    body->setVelocity({20, 0, 0});
+    find("StartZone")->getComponent<eng::BoxCollider>()->size = {2, 10, 10};
+    stepSeconds(1.0f);
+    EXPECT_TRUE(car->isStart);
+    EXPECT_FALSE(car->isFinish);
+    jeep->transform().setPosition({299, 0, 0});
+    find("Mud")->getComponent<eng::BoxCollider>()->size = {4, 10, 10};
+    body->setVelocity({0.5f, 0, 0});
+    stepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(body->drag, 3);
+    body->setVelocity({20, 0, 0});
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(body->drag, 0.01f) << "left the mud";
+}
