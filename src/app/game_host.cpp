@@ -7,7 +7,11 @@
 #include "platform/input/input_system.h"
 #include "platform/packages/ads/advertisement.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/install_render.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/render/window.h"
 #include "platform/store/open_store.h"
 #include "platform/store/store_path.h"
 
@@ -55,9 +59,34 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     pressUiButton = [this](eng::Object& o) { return eng::pressUiButton(engine_, o); };
     // -- install: packages
     eng::ads::installAds(engine_);
+
+    screenshot = [this](const std::string& path) { return eng::saveScreenshot(engine_, path); };
+    stopBody = [](eng::Object& o) {
+        if (auto* body = o.getComponentInParent<eng::RigidBody>()) body->stop();
+    };
+    if (!options.headless) {
+        if (eng::Input* input = eng::Input::of(engine_)) eng::openSdlInputDevices(*input);
+        pumpEvents = [this] { pumpWindowEvents(); };
+    }
 }
 
-GameHost::~GameHost() = default;
+void GameHost::pumpWindowEvents() {
+    auto* renderSystem = engine_.service<eng::RenderSystem>();
+    eng::Window* window = renderSystem ? renderSystem->window() : nullptr;
+    eng::Input* input = eng::Input::of(engine_);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) engine_.quit();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window)
+            window->toggleFullscreen();
+        if (window) window->handleEvent(&e);
+        if (input) eng::handleSdlEvent(*input, &e);
+    }
+}
+
+GameHost::~GameHost() {
+    if (!options_.headless) eng::closeSdlInputDevices();
+}
 
 void GameHost::frame(float dt) {
     if (pumpEvents) pumpEvents();

@@ -50,6 +50,8 @@ public:
     std::function<void()> pumpEvents;                   // window and input events, once a frame
 
 private:
+    void pumpWindowEvents();
+
     HostOptions options_;
     eng::Engine engine_;
     eng::SceneFiles scenes_;
