@@ -1,0 +1,305 @@
+// The GL ES back end through SDL's offscreen driver (Mesa, software): a small world
+// rendered, read back and checked region by region.
+#include "render_fixture.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/render/image.h"
+#include "platform/render/immediate.h"
+#include "platform/render/install_render.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/system_info.h"
+#include "platform/render/texture.h"
+#include "platform/render/window.h"
+
+#include <cstdio>
+
+namespace offroad::testing {
+namespace {
+
+using eng::Color;
+using eng::Image;
+using eng::Vec3;
+
+// The share of a colour's channels, so a region can be called "mostly red".
+bool dominated(Color c, char channel, float margin = 0.1f) {
+    float r = c.r, g = c.g, b = c.b;
+    switch (channel) {
+    case 'r':
+        return r > g + margin && r > b + margin;
+    case 'g':
+        return g > r + margin && g > b + margin;
+    case 'b':
+        return b > r + margin && b > g + margin;
+    }
+    return false;
+}
+
+std::string describe(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
+    return buf;
+}
+
+float luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+class GlRender : public RenderFixture {
+protected:
+    void SetUp() override {
+        boot(true, 320, 240);
+        ASSERT_FALSE(render().isNullBackend()) << "no OpenGL ES 3.0 through SDL's offscreen driver";
+    }
+
+    Image shot(const std::string& name) {
+        std::string path = ::testing::TempDir() + name;
+        EXPECT_TRUE(eng::saveScreenshot(engine(), path));
+        Image img = eng::loadImageFile(path);
+        EXPECT_EQ(img.width, 320);
+        EXPECT_EQ(img.height, 240);
+        return img;
+    }
+    // A 12x12-pixel patch around a point given in screen pixels (origin bottom left).
+    Color patch(const Image& img, Vec3 screen, int half = 6) {
+        int x = static_cast<int>(screen.x), y = img.height - 1 - static_cast<int>(screen.y);
+        return img.average(x - half, y - half, 2 * half, 2 * half);
+    }
+};
+
+const char* kTestWorld = R"({"objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 4, -14], "rotation": [10, 0, 0],
+   "components": [{"class": "Camera", "fields": {"farClipPlane": 400}}]},
+  {"name": "Sun", "rotation": [50, -30, 0], "components": [{"class": "Light"}]},
+  {"name": "World", "components": [{"class": "RenderSettings", "fields": {
+     "skyTopColor": "#2255cc", "skyHorizonColor": "#99bbdd", "ambientLight": [0.35, 0.35, 0.4]}}]},
+  {"name": "Terrain", "scale": [30, 1, 30], "components": [
+     {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+     {"class": "MeshRenderer", "fields": {"materials": [{"shader": "terrain", "color": [0.25, 0.6, 0.15]}]}}]},
+  {"name": "Box", "position": [0, 1.5, 0], "scale": [3, 3, 3], "components": [
+     {"class": "MeshFilter", "fields": {"mesh": "cube"}},
+     {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.9, 0.1, 0.1]}]}}]},
+  {"name": "MirrorCam", "position": [60, 1, -4], "components": [{"class": "Camera", "fields": {
+     "clearFlags": "SolidColor", "backgroundColor": "#ffee00", "fieldOfView": 40,
+     "targetTexture": {"name": "TestMirror", "width": 128, "height": 128}}}]},
+  {"name": "Ball", "position": [60, 1, 0], "components": [
+     {"class": "MeshFilter", "fields": {"mesh": "sphere"}},
+     {"class": "MeshRenderer", "fields": {"materials": [{"shader": "unlit", "color": [0.1, 0.2, 1.0]}]}}]},
+  {"name": "Monitor", "position": [-6, 4.5, -3], "scale": [3, 3, 1], "components": [
+     {"class": "MeshFilter", "fields": {"mesh": "quad"}},
+     {"class": "MeshRenderer", "fields": {"materials": [{"shader": "unlit", "texture": "rt:TestMirror"}]}}]}
+]})";
+
+TEST_F(GlRender, TestWorldShowsSkyGroundLitBoxAndTheSecondCamerasPicture) {
+    loadInline(kTestWorld);
+    step(2);
+    Image img = shot("render_test_world.png");
+    auto* cam = eng::Camera::main(engine());
+    ASSERT_NE(cam, nullptr);
+
+    Color sky = img.average(140, 4, 40, 16);
+    EXPECT_TRUE(dominated(sky, 'b')) << "sky " << describe(sky);
+    Color ground = img.average(140, 222, 40, 14);
+    EXPECT_TRUE(dominated(ground, 'g')) << "ground " << describe(ground);
+    Color box = patch(img, cam->worldToScreenPoint({0.3f, 1.5f, -1.5f}));
+    EXPECT_TRUE(dominated(box, 'r', 0.2f)) << "box " << describe(box);
+    // The monitor shows the blue ball on the second camera's yellow.
+    Color ball = patch(img, cam->worldToScreenPoint({-6, 4.5f, -3}), 3);
+    EXPECT_TRUE(dominated(ball, 'b', 0.3f)) << "ball on the monitor " << describe(ball);
+    Color around = patch(img, cam->worldToScreenPoint({-7.2f, 5.7f, -3}), 2);
+    EXPECT_GT(around.r, 0.7f) << describe(around);
+    EXPECT_GT(around.g, 0.7f) << describe(around);
+    EXPECT_LT(around.b, 0.3f) << describe(around);
+
+    const eng::FrameStats& s = render().frameStats();
+    EXPECT_EQ(s.camerasRendered, 2);
+    EXPECT_GT(s.shadowDraws, 0); // quality 3: the sun casts shadows
+}
+
+TEST_F(GlRender, TheSunCastsAShadowFromQualityThreeUp) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0], "components": [{"class": "Camera"}]},
+      {"name": "Sun", "rotation": [89, 0, 0], "components": [{"class": "Light", "fields": {"shadowStrength": 1}}]},
+      {"name": "Ground", "scale": [4, 1, 4], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.8, 0.8, 0.8]}]}}]},
+      {"name": "Box", "position": [0, 2, 0], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "cube"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit"}]}}]}
+    ]})");
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    Vec3 under = cam->worldToScreenPoint({0, 0, 0});
+    Vec3 aside = cam->worldToScreenPoint({3, 0, 0});
+    render().quality().setLevel(2);
+    step();
+    Image flat = shot("render_test_no_shadow.png");
+    render().quality().setLevel(3);
+    step();
+    Image shadowed = shot("render_test_shadow.png");
+    float lit = luminance(patch(flat, under, 3));
+    float dark = luminance(patch(shadowed, under, 3));
+    EXPECT_LT(dark, 0.7f * lit) << "no shadow under the box";
+    EXPECT_NEAR(luminance(patch(shadowed, aside, 3)), luminance(patch(flat, aside, 3)), 0.05f)
+        << "shadow where the box is not";
+}
+
+// Paints a texture over the top left 40x40 pixels after the camera rendered.
+class Corner : public eng::Component {
+public:
+    std::shared_ptr<eng::Texture> texture;
+    void onCameraRendered(eng::Camera& c) override {
+        auto* im = eng::ImmediateRenderer::of(engine());
+        im->pushMatrix();
+        im->loadPixelMatrix(static_cast<float>(c.pixelWidth()),
+                            static_cast<float>(c.pixelHeight()));
+        im->texturedQuad({0, 0, 40, 40}, {0, 0, 1, 1}, texture.get());
+        im->popMatrix();
+    }
+};
+
+TEST_F(GlRender, TexturesStandUprightOnMeshesAndInImmediateQuads) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]},
+      {"name": "Card", "scale": [2, 2, 1], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "quad"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "unlit"}]}}]}
+    ]})");
+    // Top half red, bottom half blue.
+    auto tex = std::make_shared<eng::Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex->setPixel(x, y, y < 2 ? Color::red() : Color::blue());
+    tex->filter = eng::Texture::Filter::Point;
+    find("Card")->getComponent<eng::MeshRenderer>()->material()->setMainTexture(tex);
+    find("Cam")->addComponent<Corner>()->texture = tex;
+    step();
+    Image img = shot("render_test_upright.png");
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    EXPECT_TRUE(dominated(patch(img, cam->worldToScreenPoint({0, 0.5f, 0}), 3), 'r'));
+    EXPECT_TRUE(dominated(patch(img, cam->worldToScreenPoint({0, -0.5f, 0}), 3), 'b'));
+    EXPECT_TRUE(dominated(img.average(10, 5, 20, 10), 'r')) << describe(img.average(10, 5, 20, 10));
+    EXPECT_TRUE(dominated(img.average(10, 25, 20, 10), 'b'));
+}
+
+struct Wall {
+    eng::CubeFace face;
+    Vec3 position, scale;
+    Color color;
+};
+
+const Wall kWalls[] = {
+    {eng::CubeFace::PositiveX, {5, 0, 0}, {0.2f, 10, 10}, {1, 0, 0}},
+    {eng::CubeFace::NegativeX, {-5, 0, 0}, {0.2f, 10, 10}, {0, 1, 0}},
+    {eng::CubeFace::PositiveY, {0, 5, 0}, {10, 0.2f, 10}, {0, 0, 1}},
+    {eng::CubeFace::NegativeY, {0, -5, 0}, {10, 0.2f, 10}, {1, 1, 0}},
+    {eng::CubeFace::PositiveZ, {0, 0, 5}, {10, 10, 0.2f}, {1, 0, 1}},
+    {eng::CubeFace::NegativeZ, {0, 0, -5}, {10, 10, 0.2f}, {0, 1, 1}},
+};
+
+TEST_F(GlRender, CubeTargetFacesSeeTheWallsOfAColouredRoom) {
+    loadInline(R"({"objects": []})");
+    for (const Wall& w : kWalls) {
+        eng::Object* o = engine().createObject("Wall");
+        o->transform().setPosition(w.position);
+        o->transform().setLocalScale(w.scale);
+        o->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("cube");
+        auto m = eng::Material::create("unlit");
+        m->setColor(w.color);
+        o->addComponent<eng::MeshRenderer>()->materials = {m};
+    }
+    // A white mark high on the +Z wall, to check which way up the faces are.
+    eng::Object* mark = engine().createObject("Mark");
+    mark->transform().setPosition({0, 3, 4.8f});
+    mark->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("cube");
+    mark->addComponent<eng::MeshRenderer>()->materials = {eng::Material::create("unlit")};
+
+    eng::Object* probe = engine().createObject("Probe");
+    auto* cam = probe->addComponent<eng::Camera>();
+    cam->setEnabled(false); // renders only when asked
+    cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->nearClipPlane = 0.1f;
+    eng::CubeRenderTexture cube(32);
+    cube.setName("Room");
+    step();
+    int before = render().frameStats().camerasRendered;
+    ASSERT_TRUE(cam->renderToCubemap(cube, eng::kAllCubeFaces));
+    EXPECT_EQ(render().frameStats().camerasRendered - before, 6);
+    for (const Wall& w : kWalls) {
+        Image face;
+        ASSERT_TRUE(eng::Graphics::readPixels(engine(), cube, w.face, face));
+        Color c = face.average(12, 12, 8, 8);
+        EXPECT_LT((c - w.color).r * (c - w.color).r + (c - w.color).g * (c - w.color).g +
+                      (c - w.color).b * (c - w.color).b,
+                  0.01f)
+            << "face " << static_cast<int>(w.face) << " " << describe(c);
+        if (w.face == eng::CubeFace::PositiveZ) {
+            // Where a shader sampling the cube towards the mark would read.
+            Vec3 d = Vec3{0, 3, 4.8f}.normalized();
+            float s = (d.x / d.z + 1) * 0.5f, t = (-d.y / d.z + 1) * 0.5f;
+            Color m = face.pixel(static_cast<int>(s * 32), 31 - static_cast<int>(t * 32));
+            EXPECT_GT(m.r + m.g + m.b, 2.7f) << "mark " << describe(m);
+        }
+    }
+    // One face alone.
+    before = render().frameStats().camerasRendered;
+    cam->renderToCubemap(cube, 1 << static_cast<int>(eng::CubeFace::PositiveY));
+    EXPECT_EQ(render().frameStats().camerasRendered - before, 1);
+}
+
+TEST_F(GlRender, HalfFloatTargetsBlitsAndTheLowestQualityStillFillTheScreen) {
+    eng::SystemInfo* info = eng::SystemInfo::of(engine());
+    EXPECT_GE(info->graphicsShaderLevel(), 30);
+    EXPECT_TRUE(info->isSoftwareRenderer()); // this machine renders with llvmpipe
+
+    loadInline(R"({"objects": [
+      {"name": "Cam", "components": [{"class": "Camera", "fields": {"clearFlags": "SolidColor",
+        "backgroundColor": [0.25, 0.5, 0.75, 1]}}]},
+      {"name": "Hdr", "components": [{"class": "Camera", "fields": {"clearFlags": "SolidColor",
+        "backgroundColor": [0.25, 0.5, 0.75, 1], "allowHDR": true,
+        "targetTexture": {"width": 16, "height": 16, "format": "ARGBHalf"}}}]}
+    ]})");
+    step();
+    auto* hdr = find("Hdr")->getComponent<eng::Camera>();
+    if (info->supportsRenderTextureFormat(eng::RenderTextureFormat::ARGBHalf)) {
+        Image px;
+        ASSERT_TRUE(eng::Graphics::readPixels(engine(), *hdr->targetTexture, px));
+        EXPECT_NEAR(px.pixel(8, 8).b, 0.75f, 0.01f);
+    }
+    // A blit through a tinting material.
+    auto target = std::make_shared<eng::RenderTexture>(8, 8, 0, eng::RenderTextureFormat::ARGB32);
+    auto tint = eng::Material::create("blit");
+    tint->setColor({0.5f, 1, 1, 1});
+    auto white = eng::Texture::solid(Color::white());
+    eng::Graphics::blit(engine(), white.get(), target.get(), tint.get());
+    Image px;
+    ASSERT_TRUE(eng::Graphics::readPixels(engine(), *target, px));
+    EXPECT_NEAR(px.pixel(4, 4).r, 0.5f, 0.01f);
+    EXPECT_NEAR(px.pixel(4, 4).g, 1.0f, 0.01f);
+
+    render().quality().setLevel(0); // half resolution, scaled up
+    step();
+    Image img = shot("render_test_quality0.png");
+    Color c = img.average(0, 0, 320, 240);
+    EXPECT_NEAR(c.g, 0.5f, 0.02f) << describe(c);
+}
+
+TEST_F(GlRender, TheWindowIsOffscreenAndGivesItsDrawableSize) {
+    eng::Window* w = render().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isOffscreen());
+    EXPECT_EQ(w->drawableWidth(), 320);
+    EXPECT_EQ(w->drawableHeight(), 240);
+    EXPECT_EQ(render().screen().width(), 320);
+    EXPECT_EQ(render().screen().height(), 240);
+    EXPECT_GT(render().screen().dpi(), 0);
+}
+
+} // namespace
+} // namespace offroad::testing
