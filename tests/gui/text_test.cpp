@@ -184,6 +184,8 @@ TEST_F(GuiFixture, WordWrapKeepsTextInsideAndCalcHeightAgrees) {
     EXPECT_GE(b.x, 40);
     EXPECT_LE(b.xMax(), 280);
     EXPECT_GT(height, 3 * 16); // several lines
+    // Each line below the last: the ink spans the lines, within the measured height.
+    EXPECT_GT(b.height, (height - 16) * 2);
     EXPECT_LT(b.yMax(), 40 + height * 2 + 2);
 }
 

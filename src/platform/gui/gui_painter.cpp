@@ -158,6 +158,7 @@ void GuiPainter::drawText(const Rect& r, std::string_view text, const TextFormat
             }
             pen.x += g.advance;
         }
+        baseline += atlas->lineHeight();
     }
 }
 
