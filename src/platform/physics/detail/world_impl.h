@@ -209,6 +209,7 @@ private:
     void syncStandalone();
     void applyDrag(float dt);
     void writeBack();
+    void restoreSafeState(BodyState& b);
     void updateWheels(float dt);
     void collectEvents();
     void deliverEvents();

@@ -133,6 +133,10 @@ void WorldImpl::applyDrag(float dt) {
         BodyState& b = *bp;
         if (!b.rb || !b.rigid || b.kinematic) continue;
         btRigidBody& r = *b.rigid;
+        if (!isFinite(r.getLinearVelocity()) || !isFinite(r.getAngularVelocity())) {
+            // Finite numbers too big for floats (a huge impulse) overflow; never step with them.
+            restoreSafeState(b);
+        }
         if (r.isActive()) {
             float drag = finiteOrZero(b.rb->drag);
             float angularDrag = finiteOrZero(b.rb->angularDrag);
@@ -142,6 +146,18 @@ void WorldImpl::applyDrag(float dt) {
         }
         b.preStepVelocity = r.getLinearVelocity();
     }
+}
+
+void WorldImpl::restoreSafeState(BodyState& b) {
+    warnOnce(b.warnedNonFinite, "physics: body '" + b.rb->object().name() +
+                                    "' became non-finite; put back to its last finite state");
+    btRigidBody& r = *b.rigid;
+    r.setWorldTransform(b.safeTransform);
+    r.setInterpolationWorldTransform(b.safeTransform);
+    r.setLinearVelocity(b.safeLinear);
+    r.setAngularVelocity(b.safeAngular);
+    r.clearForces();
+    if (b.inWorld) world_.updateSingleAabb(&r);
 }
 
 // Dynamic bodies' poses go back to their objects; a body gone non-finite goes back
@@ -154,15 +170,7 @@ void WorldImpl::writeBack() {
         if (!r.isActive()) continue;
         if (!isFinite(r.getWorldTransform()) || !isFinite(r.getLinearVelocity()) ||
             !isFinite(r.getAngularVelocity())) {
-            warnOnce(b.warnedNonFinite, "physics: body '" + b.rb->object().name() +
-                                            "' became non-finite; put back to its last "
-                                            "finite state");
-            r.setWorldTransform(b.safeTransform);
-            r.setInterpolationWorldTransform(b.safeTransform);
-            r.setLinearVelocity(b.safeLinear);
-            r.setAngularVelocity(b.safeAngular);
-            r.clearForces();
-            world_.updateSingleAabb(&r);
+            restoreSafeState(b);
         } else {
             b.safeTransform = r.getWorldTransform();
             b.safeLinear = r.getLinearVelocity();

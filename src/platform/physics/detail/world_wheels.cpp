@@ -19,12 +19,47 @@ float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// Most a tyre can push, N: the curve at this slip (or its peak while holding),
-// times stiffness, load and ground grip.
-float gripLimit(const WheelFrictionCurve& curve, float slip, float hold, float loadGrip) {
-    float value = std::max(curve.evaluate(slip), hold * curve.peak());
-    float stiffness = finiteOr(curve.stiffness, 0);
-    return std::max(0.0f, finiteOr(value * stiffness * loadGrip / kGripPerLoad, 0));
+// One direction of a tyre on this ground during this step: force (N) by slip (m/s).
+struct TyreGrip {
+    const WheelFrictionCurve& curve;
+    float scale; // newtons per curve unit: stiffness x load x ground grip / kGripPerLoad
+    float floor; // the least curve value: the peak while the tyre holds a standing car
+    float force(float slip) const { return std::max(curve.evaluate(slip), floor) * scale; }
+};
+
+TyreGrip gripOf(const WheelFrictionCurve& curve, float hold, float loadGrip) {
+    float stiffness = std::max(0.0f, finiteOr(curve.stiffness, 0));
+    return {curve, finiteOr(stiffness * loadGrip / kGripPerLoad, 0),
+            hold * finiteOr(curve.peak(), 0)};
+}
+
+// The tyre force along a slip, and the slip it leaves at the end of the step. `free` is the
+// slip there would be without the tyre; each newton of force takes `removes` m/s of it away.
+// Solved for the end slip (|s| + removes x force(|s|) = |free|), so a stiff tyre cannot
+// overshoot; where the curve falls past its peak the smaller solution is taken.
+float solveTyre(float free, float removes, const TyreGrip& g, float& endSlip) {
+    float a = std::fabs(free);
+    float sign = free < 0 ? -1.0f : 1.0f;
+    endSlip = free;
+    if (!(a > 0) || !(g.scale > 0) || !(removes > 0)) return 0;
+    if (removes * g.force(0) >= a) {
+        endSlip = 0; // the tyre holds: no slip left
+        return sign * a / removes;
+    }
+    auto excess = [&](float x) { return x + removes * g.force(x) - a; };
+    float lo = 0, hi = a;
+    float peakSlip = g.curve.extremumSlip > 0 ? std::min(g.curve.extremumSlip, a) : 0.0f;
+    if (excess(peakSlip) >= 0)
+        hi = peakSlip;
+    else
+        lo = peakSlip;
+    for (int i = 0; i < 14; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (excess(mid) >= 0 ? hi : lo) = mid;
+    }
+    float x = 0.5f * (lo + hi);
+    endSlip = sign * x;
+    return sign * g.force(x);
 }
 
 // Spin lost to a friction torque (brake, rolling drag) that never reverses the wheel.
@@ -156,7 +191,6 @@ void WorldImpl::updateWheels(float dt) {
         }
         float vLong = velocity.dot(forward);
         float vLat = velocity.dot(side);
-        float slipLong = spin * radius - vLong;
 
         int surfaceIndex =
             ws.collider && ws.collider->state_ ? surfaceAt(*ws.collider->state_, ws.point) : 0;
@@ -166,7 +200,7 @@ void WorldImpl::updateWheels(float dt) {
         w.hit_.forwardDir = fromBt(forward);
         w.hit_.sidewaysDir = fromBt(side);
         w.hit_.force = ws.load;
-        w.hit_.forwardSlip = slipLong;
+        w.hit_.forwardSlip = spin * radius - vLong;
         w.hit_.sidewaysSlip = vLat;
         w.hit_.collider = ws.collider;
         w.hit_.surface = &surface;
@@ -180,8 +214,8 @@ void WorldImpl::updateWheels(float dt) {
 
         float loadGrip = ws.load * std::max(0.0f, finiteOr(surface.grip, 1));
         float hold = clamp01(1.0f - std::sqrt(vLong * vLong + vLat * vLat) / kHoldSpeed);
-        float limitLong = gripLimit(w.forwardFriction, slipLong, hold, loadGrip);
-        float limitLat = gripLimit(w.sidewaysFriction, vLat, hold, loadGrip);
+        TyreGrip gripLong = gripOf(w.forwardFriction, hold, loadGrip);
+        TyreGrip gripLat = gripOf(w.sidewaysFriction, hold, loadGrip);
 
         // The share of the body each standing wheel moves (braked wheels hold it alone).
         int grounded = std::max(1, b.groundedWheels);
@@ -192,29 +226,36 @@ void WorldImpl::updateWheels(float dt) {
         float vLatNext = vLat + gravity.dot(side) * dt;
         float vLongNext = vLong + gravity.dot(forward) * dt;
 
-        // Across: the force that would stop the sideways sliding, within the grip.
-        float fLat = std::clamp(-massLat * vLatNext / dt, -limitLat, limitLat);
+        // Across: the tyre pushes against the sideways sliding.
+        float slipLat = 0;
+        float fLat = -solveTyre(vLatNext, dt / massLat, gripLat, slipLat);
 
-        // Along: first try a wheel held by its brake, then a rolling wheel.
-        float fLong = 0;
+        // Along: first try a wheel held still by its brake, then a turning wheel.
+        float fLong = 0, slipLong = 0;
         bool locked = false;
+        float brakeTorque = 0; // the brake's torque on a turning wheel
         if (brake > 0) {
-            float f = std::clamp(-massLong * vLongNext / dt, -limitLong, limitLong);
-            float holdTorque = -inertia * spin / dt - motor + radius * f;
-            if (std::fabs(holdTorque) <= brake) {
+            float f = solveTyre(-vLongNext, dt / massLong, gripLong, slipLong);
+            // What the brake must give for the wheel to end the step at rest.
+            float needed = -inertia * spin / dt - motor + radius * f;
+            if (std::fabs(needed) <= brake) {
                 locked = true;
                 fLong = f;
+            } else {
+                // It cannot: the wheel turns, the brake slipping at its full torque.
+                brakeTorque = needed > 0 ? brake : -brake;
             }
         }
-        float spinFree = spin + dt * motor / inertia;
         if (!locked) {
-            float slip = spinFree * radius - vLongNext;
-            float f = slip / (dt * (radius * radius / inertia + 1.0f / massLong));
-            fLong = std::clamp(f, -limitLong, limitLong);
+            float freeSpin = spin + dt * (motor + brakeTorque) / inertia;
+            float removes = dt * (radius * radius / inertia + 1.0f / massLong);
+            fLong = solveTyre(freeSpin * radius - vLongNext, removes, gripLong, slipLong);
         }
-        // Both directions share one grip budget (an ellipse of the two limits).
-        if (limitLong > 0 && limitLat > 0) {
-            float u = fLong / limitLong, v = fLat / limitLat;
+        // Both directions share one grip budget (an ellipse of the two capacities).
+        float capLong = gripLong.force(std::fabs(slipLong));
+        float capLat = gripLat.force(std::fabs(slipLat));
+        if (capLong > 0 && capLat > 0) {
+            float u = fLong / capLong, v = fLat / capLat;
             float q = u * u + v * v;
             if (q > 1) {
                 float k = 1.0f / std::sqrt(q);
@@ -224,12 +265,21 @@ void WorldImpl::updateWheels(float dt) {
         }
         float newSpin = 0;
         if (!locked) {
-            newSpin = spinFree - dt * radius * fLong / inertia;
+            newSpin = spin + dt * (motor + brakeTorque - radius * fLong) / inertia;
+            // A slipping brake slows the wheel but never turns it backwards.
+            if (brakeTorque != 0 && (newSpin > 0) == (brakeTorque > 0)) newSpin = 0;
             float rolling = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * ws.load * radius;
-            newSpin = resist(newSpin, brake + rolling, inertia, dt);
+            newSpin = resist(newSpin, rolling, inertia, dt);
         }
+        w.hit_.forwardSlip = slipLong;
+        w.hit_.sidewaysSlip = slipLat;
 
         btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * fLong + side * fLat;
+        if (getenv("WHEEL_DEBUG"))
+            fprintf(stderr,
+                    "w%zu load %.0f vLong %.3f vLat %.3f spin %.3f locked %d fLong %.0f fLat %.0f "
+                    "hold %.2f slip %.3f\n",
+                    i, ws.load, vLong, vLat, spin, locked, fLong, fLat, hold, slipLong);
         if (!isFinite(force) || !std::isfinite(newSpin)) {
             warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
                                              "' computed a non-finite force; it was skipped");
