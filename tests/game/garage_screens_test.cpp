@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, GarageOptions,
 
 TEST_F(GarageScreens, ControlSchemeTogglesNeverBothReadOn) {
     changeCarScript& g = onOptionsScreen();
-    EXPECT_FALSE(store->hasKey("isButtons")); // nothing stored until a toggle reads on
+    // The buttons toggle reads on, so each pass of the screen stores its choice.
+    EXPECT_EQ(store->getInt("isButtons"), 1);
+    EXPECT_TRUE(store->hasKey("isButtons"));
     click(ui::tilt);
     EXPECT_TRUE(g.isGyro);
     EXPECT_FALSE(g.isButtons);
@@ -233,20 +235,20 @@ TEST_F(GarageScreens, EffectButtonsFlipTheirPictureAndParticlesTheirText) {
     changeCarScript& g = onOptionsScreen();
     click(ui::particles);
     EXPECT_FALSE(g.isParticles);
-    EXPECT_EQ(g.particlesStyle.normal.background, g.inactiveTexture.texture);
+    EXPECT_EQ(g.particlesStyle.normal.background, g.inactiveTexture);
     EXPECT_EQ(g.particlesStyle.normal.textColor, eng::Color::white());
     click(ui::particles);
     EXPECT_EQ(store->getInt("isParticles"), 1);
-    EXPECT_EQ(g.particlesStyle.normal.background, g.activeTexture.texture);
+    EXPECT_EQ(g.particlesStyle.normal.background, g.activeTexture);
     EXPECT_EQ(g.particlesStyle.normal.textColor, eng::Color::black());
 
     const auto decalsText = g.decalsStyle.normal.textColor;
     click(ui::decals);
     EXPECT_TRUE(g.isDecals);
-    EXPECT_EQ(g.decalsStyle.normal.background, g.activeTexture.texture);
+    EXPECT_EQ(g.decalsStyle.normal.background, g.activeTexture);
     click(ui::decals);
     EXPECT_EQ(store->getInt("isDecalsOn"), 0);
-    EXPECT_EQ(g.decalsStyle.normal.background, g.inactiveTexture.texture);
+    EXPECT_EQ(g.decalsStyle.normal.background, g.inactiveTexture);
     EXPECT_EQ(g.decalsStyle.normal.textColor, decalsText);
 }
 

@@ -87,15 +87,19 @@ TEST_P(GarageProgress, OpensJeepsAndLocations) {
         bool presetOther = false;
         for (auto& [k, v] : c.stored)
             presetOther |= k == key;
-        if (!presetOther) EXPECT_EQ(store->hasKey(key), expected) << key;
-        if (expected) EXPECT_EQ(store->getInt(key), 1) << key;
+        if (!presetOther) {
+            EXPECT_EQ(store->hasKey(key), expected) << key;
+        }
+        if (expected) {
+            EXPECT_EQ(store->getInt(key), 1) << key;
+        }
     }
     ASSERT_EQ(g.tracks.size(), 12u);
     for (int n = 1; n <= 12; ++n) {
         const bool open = c.openLocations.count(n) != 0;
         const auto& expected = open ? g.trackOpenTexture[n - 1] : g.trackCloseTexture[n - 1];
-        ASSERT_NE(expected.texture, nullptr) << "location " << n;
-        EXPECT_EQ(g.tracks[n - 1].normal.background, expected.texture) << "location " << n;
+        ASSERT_NE(expected, nullptr) << "location " << n;
+        EXPECT_EQ(g.tracks[n - 1].normal.background, expected) << "location " << n;
     }
 }
 
@@ -168,7 +172,7 @@ TEST_F(GarageStartup, TheJeepStandsOnTheGarageObject) {
     changeCarScript& g = enterGarage();
     ASSERT_TRUE(g.currentVhicle);
     eng::Vec3 d = g.currentVhicle->transform().position() - g.transform().position();
-    EXPECT_LT(d.length(), 1e-4f);
+    EXPECT_LT(d.magnitude(), 1e-4f);
 }
 
 // Stored values no version of the game writes read as the first choice.

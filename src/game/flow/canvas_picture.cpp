@@ -26,7 +26,7 @@ void CanvasPicture::onGui() {
     float sx = screen ? static_cast<float>(screen->width()) / 480.0f : 1.0f;
     float sy = screen ? static_cast<float>(screen->height()) / 320.0f : 1.0f;
     gui->setMatrix(eng::Mat4::trs({0, 0, 0}, eng::Quat::identity(), {sx, sy, 1}));
-    if (picture.texture) gui->drawTexture(rect, picture.texture.get());
+    if (picture) gui->drawTexture(rect, picture.get());
     const std::string& text = textIn(caption, language_);
     if (!text.empty()) gui->label(captionRect, text, captionStyle);
 }

@@ -4,6 +4,8 @@
 #include "platform/gui/gui_style.h"
 #include "platform/gui/gui_style_codec.h"
 #include "platform/math/rect.h"
+#include "platform/render/render_codecs.h"
+#include "platform/render/texture.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +24,9 @@ class CanvasPicture : public eng::Component {
 public:
     static void describe(eng::Fields<CanvasPicture>& f);
 
-    eng::Sprite picture;              // stretched over `rect`; none: caption only
-    eng::Rect rect{0, 0, 480, 320};   // canvas units
-    std::vector<std::string> caption; // one text per language; empty: no caption
+    std::shared_ptr<eng::Texture> picture; // stretched over `rect`; none: caption only
+    eng::Rect rect{0, 0, 480, 320};        // canvas units
+    std::vector<std::string> caption;      // one text per language; empty: no caption
     eng::Rect captionRect{0, 0, 480, 320};
     eng::GuiStyle captionStyle;
 

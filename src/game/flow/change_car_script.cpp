@@ -72,11 +72,11 @@ void changeCarScript::onStart() {
 
     if (!store.hasKey("isParticles")) store.setInt("isParticles", 1);
     isParticles = store.getInt("isParticles") == 1;
-    particlesStyle.normal.background = (isParticles ? activeTexture : inactiveTexture).texture;
+    particlesStyle.normal.background = isParticles ? activeTexture : inactiveTexture;
 
     if (!store.hasKey("isDecalsOn")) store.setInt("isDecalsOn", 0);
     isDecals = store.getInt("isDecalsOn") == 1;
-    decalsStyle.normal.background = (isDecals ? activeTexture : inactiveTexture).texture;
+    decalsStyle.normal.background = isDecals ? activeTexture : inactiveTexture;
 
     scene = store.getInt("scene");
     if (!store.hasKey("scene")) store.setInt("scene", 0);
@@ -115,11 +115,11 @@ void changeCarScript::onStart() {
     const size_t locations =
         std::min({tracks.size(), trackOpenTexture.size(), trackCloseTexture.size(), size_t{12}});
     for (size_t i = 0; i < locations; ++i)
-        tracks[i].normal.background = (i == 0 ? trackOpenTexture[i] : trackCloseTexture[i]).texture;
+        tracks[i].normal.background = i == 0 ? trackOpenTexture[i] : trackCloseTexture[i];
     for (size_t n = 2; n <= locations; ++n) {
         std::string track = "track" + std::to_string(n);
         if (store.hasKey(track) && store.getInt(track) == 1)
-            tracks[n - 1].normal.background = trackOpenTexture[n - 1].texture;
+            tracks[n - 1].normal.background = trackOpenTexture[n - 1];
     }
 
     if (store.hasKey("cameraFar")) cameraFar = store.getFloat("cameraFar");
@@ -290,13 +290,13 @@ void changeCarScript::drawOptions() {
     if (gui.button(Rect(80, 220, 130, 40), text(particles), particlesStyle)) {
         isParticles = !isParticles;
         store.setInt("isParticles", isParticles ? 1 : 0);
-        particlesStyle.normal.background = (isParticles ? activeTexture : inactiveTexture).texture;
+        particlesStyle.normal.background = isParticles ? activeTexture : inactiveTexture;
         particlesStyle.normal.textColor = isParticles ? eng::Color::black() : eng::Color::white();
     }
     if (gui.button(Rect(260, 220, 130, 40), text(decals), decalsStyle)) {
         isDecals = !isDecals;
         store.setInt("isDecalsOn", isDecals ? 1 : 0);
-        decalsStyle.normal.background = (isDecals ? activeTexture : inactiveTexture).texture;
+        decalsStyle.normal.background = isDecals ? activeTexture : inactiveTexture;
     }
     if (gui.button(Rect(6, 285, 70, 30), text(back), buttons)) {
         store.setFloat("cameraFar", cameraFar);

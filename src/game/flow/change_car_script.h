@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/gui/gui_style.h"
 #include "platform/gui/gui_style_codec.h"
+#include "platform/render/render_codecs.h"
+#include "platform/render/texture.h"
 
 #include <string>
 #include <vector>
@@ -45,18 +47,20 @@ public:
     eng::Ref<eng::Object> circle;                         // the turntable under the jeep
     Texts loadingText;
     eng::GuiStyle loadingStyle;
-    bool isLoading = false;                     // a location scene is loading
-    std::vector<eng::GuiStyle> tracks;          // location buttons; entry N - 1 is location N
-    std::vector<eng::Sprite> trackOpenTexture;  // background of an open location's button
-    std::vector<eng::Sprite> trackCloseTexture; // background of a locked location's button
-    bool isFreerideOpen = false;                // the "free ride is locked" message is up
+    bool isLoading = false;            // a location scene is loading
+    std::vector<eng::GuiStyle> tracks; // location buttons; entry N - 1 is location N
+    std::vector<std::shared_ptr<eng::Texture>>
+        trackOpenTexture; // background of an open location's button
+    std::vector<std::shared_ptr<eng::Texture>>
+        trackCloseTexture;       // background of a locked location's button
+    bool isFreerideOpen = false; // the "free ride is locked" message is up
     Texts lowText, mediumText, highText, buttonsText, gyroText, decals, particles;
     bool isButtons = true;   // control scheme: on-screen buttons
     bool isGyro = false;     // control scheme: tilt
     bool isParticles = true; // grass and snow particles in races
     bool isDecals = true;    // decals option
     eng::GuiStyle particlesStyle, decalsStyle;
-    eng::Sprite activeTexture, inactiveTexture; // effect button on / off
+    std::shared_ptr<eng::Texture> activeTexture, inactiveTexture; // effect button on / off
 
     void onStart() override;
     void onGui() override;
