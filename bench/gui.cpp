@@ -2,10 +2,12 @@
 // the 480x320 canvas matrix, with a pointer move, press and release each frame
 // (four passes). Goal: under 0.5 ms of CPU per frame for all passes together.
 
+#include "app/game_host.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui_system.h"
 #include "platform/input/input_system.h"
 #include "platform/render/immediate.h"
+#include "platform/render/renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +86,38 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["clicks"] = menu->clicks;
 }
 BENCHMARK(BM_MenuFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The same screen through the GL ES back end (offscreen; Mesa renders on the CPU
+// here, so this includes rasterising), the whole frame: clear, GUI passes, drawing.
+void BM_MenuFrameGL(benchmark::State& state) {
+    offroad::HostOptions o;
+    o.headless = true;
+    o.offscreenRendering = true;
+    o.storePath = ":memory:";
+    o.width = 960;
+    o.height = 640;
+    offroad::GameHost host(o);
+    eng::Engine& engine = host.engine();
+    auto* r = engine.service<eng::Renderer>();
+    if (!r || std::string(r->backendName()) == "null") {
+        state.SkipWithError("no GL ES 3 here");
+        return;
+    }
+    engine.createObject("menu")->addComponent<MenuScreen>();
+    eng::Input& input = *eng::Input::of(engine);
+    for (int i = 0; i < 3; ++i)
+        host.frame(1.0f / 60.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        input.setMousePosition({100.0f + (frame % 50) * 10.0f, 200});
+        input.setMouseButton(0, true);
+        input.setMouseButton(0, false);
+        host.frame(1.0f / 60.0f);
+        ++frame;
+    }
+    state.counters["drawCalls"] = r->frameStats().drawCalls;
+}
+BENCHMARK(BM_MenuFrameGL)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
