@@ -1,5 +1,6 @@
 #include "ads/ads_script.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "support/scene_fixture.h"
 
 using namespace offroad;
@@ -133,5 +134,27 @@ TEST_F(AdsFixture, SkipOnlyAfterTheFirstSeconds) {
     EXPECT_TRUE(network->advertShowing()) << "no skip button yet";
     stepSeconds(network->settings.skipAfter + 0.1f);
     network->skip();
+    EXPECT_FALSE(network->advertShowing());
+}
+
+TEST_F(AdsFixture, TheOverlaysSkipButtonAnswersAClickAfterTheFirstSeconds) {
+    startMenu("[]");
+    stepSeconds(network->settings.readyDelay + 0.1f);
+    network->show("rewardedVideo");
+    eng::Input* input = eng::Input::of(engine());
+    ASSERT_NE(input, nullptr);
+    auto clickSkip = [&] {
+        // The skip button sits at the bottom right of the screen.
+        input->setMousePosition({static_cast<float>(host().screenWidth() - 110),
+                                 static_cast<float>(host().screenHeight() - 50)});
+        input->setMouseButton(0, true);
+        step(1);
+        input->setMouseButton(0, false);
+        step(1);
+    };
+    clickSkip();
+    EXPECT_TRUE(network->advertShowing()) << "no skip button in the first seconds";
+    stepSeconds(network->settings.skipAfter);
+    clickSkip();
     EXPECT_FALSE(network->advertShowing());
 }
