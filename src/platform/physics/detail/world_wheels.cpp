@@ -275,7 +275,6 @@ void WorldImpl::updateWheels(float dt) {
         w.hit_.sidewaysSlip = slipLat;
 
         btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * fLong + side * fLat;
-        if (getenv("WHEEL_DEBUG"))
             fprintf(stderr,
                     "w%zu load %.0f vLong %.3f vLat %.3f spin %.3f locked %d fLong %.0f fLat %.0f "
                     "hold %.2f slip %.3f\n",
