@@ -275,10 +275,6 @@ void WorldImpl::updateWheels(float dt) {
         w.hit_.sidewaysSlip = slipLat;
 
         btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * fLong + side * fLat;
-            fprintf(stderr,
-                    "w%zu load %.0f vLong %.3f vLat %.3f spin %.3f locked %d fLong %.0f fLat %.0f "
-                    "hold %.2f slip %.3f\n",
-                    i, ws.load, vLong, vLat, spin, locked, fLong, fLat, hold, slipLong);
         if (!isFinite(force) || !std::isfinite(newSpin)) {
             warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
                                              "' computed a non-finite force; it was skipped");
