@@ -18,6 +18,10 @@ struct Coverage {
     bool inside;
 };
 
+void PrintTo(const Coverage& c, std::ostream* os) {
+    *os << c.screenW << "x" << c.screenH << " pixel " << c.pixel.x << "," << c.pixel.y;
+}
+
 class CanvasCoverage : public GuiFixture, public ::testing::WithParamInterface<Coverage> {};
 
 // Stretched, not letter-boxed: 960x640 scales by 2 both ways (the button covers

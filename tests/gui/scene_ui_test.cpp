@@ -11,6 +11,8 @@
 #include "platform/gui/ui_rect.h"
 #include "platform/gui/ui_text.h"
 
+#include <cmath>
+
 namespace offroad::testing {
 namespace {
 
@@ -157,10 +159,36 @@ TEST_F(SceneUiTest, ImagesAndTextsAreDrawnWhereTheirRectsAre) {
     EXPECT_EQ(renderer.batches[1].quadCount(), 1u);
 }
 
+TEST_F(SceneUiTest, TurnedImagesTurnAboutTheirPivot) {
+    loadHud();
+    eng::Transform& t = find("HUD/PauseButton")->transform();
+    t.setLocalEulerAngles({0, 0, 90}); // a quarter turn in the screen's plane
+    renderer.clear();
+    step();
+    Rect b = renderer.batches[0].bounds();
+    EXPECT_NEAR(b.width, 80, 1e-3f);
+    EXPECT_NEAR(b.height, 120, 1e-3f);
+    // The pivot (the top right corner) stays put.
+    EXPECT_TRUE(std::fabs(b.x - 940) < 1e-3f || std::fabs(b.xMax() - 940) < 1e-3f);
+    EXPECT_TRUE(std::fabs(b.y - 20) < 1e-3f || std::fabs(b.yMax() - 20) < 1e-3f);
+    t.setLocalEulerAngles({0, 60, 0}); // a turn about the vertical axis narrows it
+    renderer.clear();
+    step();
+    b = renderer.batches[0].bounds();
+    EXPECT_NEAR(b.width, 60, 1e-2f);
+    EXPECT_NEAR(b.height, 80, 1e-2f);
+    EXPECT_NEAR(b.xMax(), 940, 1e-2f);
+}
+
 struct Layout {
     Vec2 anchorMin, anchorMax, pivot, position, size;
     Rect expected;
 };
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << "expected " << l.expected.x << "," << l.expected.y << " " << l.expected.width << "x"
+        << l.expected.height;
+}
 
 class UiRectLayout : public ::testing::TestWithParam<Layout> {};
 
@@ -191,6 +219,10 @@ struct Scaling {
     float match;
     float factor;
 };
+
+void PrintTo(const Scaling& c, std::ostream* os) {
+    *os << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
 
 class CanvasScaling : public ::testing::TestWithParam<Scaling> {};
 

@@ -61,6 +61,10 @@ struct BadStyle {
     const char* path; // where the error points
 };
 
+void PrintTo(const BadStyle& b, std::ostream* os) {
+    *os << b.json;
+}
+
 class BadStyles : public StyleCodec, public ::testing::WithParamInterface<BadStyle> {};
 
 TEST_P(BadStyles, NameTheFileAndPlace) {

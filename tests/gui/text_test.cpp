@@ -26,6 +26,10 @@ struct Utf8Case {
     std::u32string codepoints;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.bytes));
+}
+
 class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8, Decodes) {

@@ -25,6 +25,10 @@ struct Press {
     float sign;
 };
 
+void PrintTo(const Press& p, std::ostream* os) {
+    *os << p.axis << " " << eng::keyName(p.key);
+}
+
 class AxisPress : public ::testing::TestWithParam<Press> {};
 
 TEST_P(AxisPress, RisesAtSensitivityAndFallsAtGravity) {

@@ -10,6 +10,7 @@
 #include "platform/gui/ui_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -23,6 +24,18 @@ void visitTree(Object& o, bool isRoot, F& visit) {
     visit(o);
     for (Transform* child : o.transform().children())
         visitTree(child->object(), false, visit);
+}
+
+// ...unless the object is turned or scaled relative to its canvas: then about its
+// pivot, seen straight on (a turn about the vertical axis narrows it, as a card would).
+Mat4 turnAndScale(const Object& o, const Canvas& canvas, const UiRect& r, const Rect& down) {
+    Quat turn = canvas.transform().rotation().inverse() * o.transform().rotation();
+    Vec3 s = o.transform().localScale();
+    if (std::fabs(turn.w) > 0.999999f && s.x == 1 && s.y == 1) return Mat4::identity();
+    Vec3 pivot{down.x + down.width * r.pivot.x, down.y + down.height * (1 - r.pivot.y), 0};
+    Mat4 flip = Mat4::scale({1, -1, 1}); // the turn is in y-up canvas space
+    return Mat4::translation(pivot) * flip * Mat4::rotation(turn) * Mat4::scale({s.x, s.y, 1}) *
+           flip * Mat4::translation({-pivot.x, -pivot.y, 0});
 }
 
 } // namespace
@@ -111,9 +124,9 @@ void SceneUi::draw(GuiPainter& painter, Fonts& fonts, Vec2 screen) {
         Rect cr = r->canvasRect(screen, &canvas);
         if (!canvas) return;
         float k = canvas->scaleFactor(screen);
-        // Canvas units, y down from the top, so the painter's transform is a plain scale.
-        painter.setTransform(Mat4::scale({k, k, 1}));
+        // Canvas units, y down from the top, so the painter's transform is a scale...
         Rect down(cr.x, screen.y / k - cr.yMax(), cr.width, cr.height);
+        painter.setTransform(Mat4::scale({k, k, 1}) * turnAndScale(o, *canvas, *r, down));
         if (image && image->enabled()) {
             Color c = image->color;
             if (UiButton* b = o.getComponent<UiButton>(); b && b->pressed()) c = c * b->pressedTint;
