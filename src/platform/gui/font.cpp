@@ -28,6 +28,7 @@ struct FontFace::Info {
 namespace {
 
 constexpr int kMaxAtlasSide = 2048;
+constexpr int kPresetUpTo = 72; // pixel sizes that bake Latin and Cyrillic up front
 
 int nextPowerOfTwo(int v) {
     int p = 64;
@@ -63,9 +64,13 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     descent_ = -desc * scale_;
     lineHeight_ = (asc - desc + gap) * scale_;
 
-    const std::vector<char32_t> preset = presetCodepoints();
+    // Big sizes (countdown digits) bake only what they show: all of Latin and Cyrillic
+    // would not fit one texture.
+    const std::vector<char32_t> preset =
+        pixelSize <= kPresetUpTo ? presetCodepoints() : std::vector<char32_t>{};
     float cell = (pixelSize * 0.75f + 2) * (lineHeight_ + 2);
-    width_ = nextPowerOfTwo(static_cast<int>(std::sqrt(cell * preset.size() * 1.25f)));
+    size_t room = std::max<size_t>(preset.size(), 24);
+    width_ = nextPowerOfTwo(static_cast<int>(std::sqrt(cell * room * 1.25f)));
     height_ = width_;
     alpha_.assign(size_t(width_) * height_, 0);
     for (char32_t c : preset)
@@ -177,7 +182,7 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path) {
 FontFace::~FontFace() = default;
 
 GlyphAtlas& FontFace::atlas(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 256);
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto& a = atlases_[pixelSize];
     if (!a) a = std::make_unique<GlyphAtlas>(*this, pixelSize);
     return *a;

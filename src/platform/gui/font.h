@@ -73,7 +73,9 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& path() const { return path_; }
-    // The atlas for a size in pixels (clamped to 1..512), made when first asked for.
+    // The largest size glyphs are baked at; larger text scales these up.
+    static constexpr int kMaxPixelSize = 256;
+    // The atlas for a size in pixels (clamped to 1..kMaxPixelSize), made when first asked for.
     GlyphAtlas& atlas(int pixelSize);
     bool hasGlyph(char32_t codepoint) const;
     // Kerning between two code points in font units (cached: the lookup is slow).

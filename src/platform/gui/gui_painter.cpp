@@ -100,39 +100,50 @@ void GuiPainter::drawImage(const Rect& r, const Texture* texture, const RectOffs
     }
 }
 
-GlyphAtlas* GuiPainter::atlasFor(const TextFormat& f) {
+GlyphAtlas* GuiPainter::atlasFor(const TextFormat& f, float* glyphScale) {
+    if (glyphScale) *glyphScale = 1;
     if (!f.face) return nullptr;
     int px = static_cast<int>(std::lround(f.fontSize * scale_.y));
     if (px < 1) return nullptr;
+    // Beyond the largest baked size the glyphs are drawn larger than baked.
+    if (px > FontFace::kMaxPixelSize) {
+        if (glyphScale) *glyphScale = float(px) / FontFace::kMaxPixelSize;
+        px = FontFace::kMaxPixelSize;
+    }
     return &f.face->atlas(px);
 }
 
 Vec2 GuiPainter::measureText(std::string_view text, const TextFormat& f, float wrapWidth) {
-    GlyphAtlas* atlas = atlasFor(f);
+    float gs = 1;
+    GlyphAtlas* atlas = atlasFor(f, &gs);
     if (!atlas || scale_.x <= 0 || scale_.y <= 0) return {};
-    breakLines(*atlas, text, wrapWidth > 0 ? wrapWidth * scale_.x : 0, lines_);
+    breakLines(*atlas, text, wrapWidth > 0 ? wrapWidth * scale_.x / gs : 0, lines_);
     float w = 0;
     for (const TextLine& l : lines_)
         w = std::max(w, l.width);
-    return {w / scale_.x, blockHeight(*atlas, lines_.size()) / scale_.y};
+    return {w * gs / scale_.x, blockHeight(*atlas, lines_.size()) * gs / scale_.y};
 }
 
 void GuiPainter::drawText(const Rect& r, std::string_view text, const TextFormat& f) {
     if (!renderer_ || text.empty() || f.color.a <= 0) return;
-    GlyphAtlas* atlas = atlasFor(f);
+    float gs = 1; // screen pixels per atlas pixel
+    GlyphAtlas* atlas = atlasFor(f, &gs);
     if (!atlas) return;
-    const float boxW = r.width * scale_.x, boxH = r.height * scale_.y;
+    // Layout happens in atlas pixels.
+    const float boxW = r.width * scale_.x / gs, boxH = r.height * scale_.y / gs;
     // Laying out bakes every glyph of the text, so the atlas is final from here on.
     breakLines(*atlas, text, f.wordWrap ? boxW : 0, lines_);
     const Texture* tex = atlas->texture();
     const float invW = 1.0f / atlas->width(), invH = 1.0f / atlas->height();
     use(tex, f.color);
     const Vec2 origin = toScreen(r.x, r.y);
+    const Vec2 ex = ex_ * gs, ey = ey_ * gs;
+    // Whole screen pixels, so each glyph texel lands on one pixel.
+    const bool snap = axisAligned_ && gs == 1;
     float baseline = firstBaselineY(f.alignment, boxH, *atlas, lines_.size());
     for (const TextLine& line : lines_) {
         Vec2 pen{lineStartX(f.alignment, boxW, line.width), baseline};
-        if (axisAligned_) {
-            // Whole screen pixels, so each glyph texel lands on one pixel.
+        if (snap) {
             pen.x = std::round(origin.x + pen.x) - origin.x;
             pen.y = std::round(origin.y + pen.y) - origin.y;
         }
@@ -145,12 +156,12 @@ void GuiPainter::drawText(const Rect& r, std::string_view text, const TextFormat
             prev = cp;
             if (g.drawable()) {
                 float x0 = pen.x + g.x0, x1 = pen.x + g.x1, y0 = pen.y + g.y0, y1 = pen.y + g.y1;
-                if (axisAligned_) {
+                if (snap) {
                     float sx = std::round(origin.x + x0) - (origin.x + x0);
                     x0 += sx, x1 += sx;
                 }
-                Vec2 c[4] = {origin + ex_ * x0 + ey_ * y0, origin + ex_ * x1 + ey_ * y0,
-                             origin + ex_ * x1 + ey_ * y1, origin + ex_ * x0 + ey_ * y1};
+                Vec2 c[4] = {origin + ex * x0 + ey * y0, origin + ex * x1 + ey * y0,
+                             origin + ex * x1 + ey * y1, origin + ex * x0 + ey * y1};
                 float u0 = g.atlasX * invW, u1 = (g.atlasX + (g.x1 - g.x0)) * invW;
                 float v0 = 1 - g.atlasY * invH, v1 = 1 - (g.atlasY + (g.y1 - g.y0)) * invH;
                 Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};

@@ -45,8 +45,9 @@ public:
     void drawText(const Rect& rect, std::string_view text, const TextFormat& format);
     // The size text takes, in canvas units (with wrapping when wrapWidth > 0, canvas units).
     Vec2 measureText(std::string_view text, const TextFormat& format, float wrapWidth);
-    // The atlas text of this format uses under the current transform.
-    GlyphAtlas* atlasFor(const TextFormat& format);
+    // The atlas text of this format uses under the current transform, and how many
+    // screen pixels one atlas pixel covers (1 up to the largest baked size).
+    GlyphAtlas* atlasFor(const TextFormat& format, float* glyphScale = nullptr);
 
     // Quads sent to the renderer since begin(); for benchmarks and tests.
     size_t quadCount() const { return quads_; }
