@@ -116,15 +116,16 @@ TEST(Axes, RemappedKeysDrive) {
     EXPECT_GT(frame(in, "Horizontal"), 0.0f);
 }
 
-TEST(Axes, PointerMotionIsASpeedAndScrollLastsOneFrame) {
+TEST(Axes, PointerMotionIsPerFrameAndScrollLastsOneFrame) {
     InputState in;
     in.setMousePosition({100, 100});
     frame(in, "Mouse X");
-    in.setMousePosition({105, 97}); // 5 px right, 3 px up in a 60th of a second
+    in.setMousePosition({150, 120}); // 50 px right, 20 px down
+    in.setMousePosition({250, 70});  // then on: 150 px right, 30 px up in all
     in.addScroll(2);
     in.beginFrame(1.0f / 60.0f);
-    EXPECT_NEAR(in.axis("Mouse X"), 3.0f, 1e-4f);
-    EXPECT_NEAR(in.axis("Mouse Y"), 1.8f, 1e-4f);
+    EXPECT_NEAR(in.axis("Mouse X"), 1.5f, 1e-5f);
+    EXPECT_NEAR(in.axis("Mouse Y"), 0.3f, 1e-5f);
     EXPECT_EQ(in.axis("Mouse ScrollWheel"), 2.0f);
     in.endFrame();
     in.beginFrame(1.0f / 60.0f);

@@ -109,7 +109,8 @@ public:
     virtual bool keyDown(Key k) const = 0; // went down this frame
     virtual bool keyUp(Key k) const = 0;   // went up this frame
     // "Horizontal", "Vertical" (-1..1, smoothed), "Mouse X", "Mouse Y" (pointer
-    // motion this frame), "Mouse ScrollWheel" (wheel steps this frame). 0 if unknown.
+    // motion this frame, in hundreds of pixels, right and up positive), "Mouse
+    // ScrollWheel" (wheel steps this frame). 0 if unknown.
     virtual float axis(const std::string& name) const = 0;
     // The same axis without smoothing: -1, 0 or 1 from keys, the stick as it is.
     virtual float axisRaw(const std::string& name) const = 0;

@@ -17,11 +17,11 @@ InputState::InputState() : bindings_(defaultAxisBindings()) {}
 // ---------------------------------------------------------------- frame
 
 void InputState::beginFrame(float dt) {
-    // Pointer motion as a speed, so the axis reads the same at any frame rate.
+    // Pointer motion since the last frame, up positive.
     Vec2 moved = pointerJumped_ ? Vec2{} : mouse_ - mouseAtFrameStart_;
     mouseAtFrameStart_ = mouse_;
     pointerJumped_ = false;
-    mouseAxes_ = dt > 0 ? Vec2{moved.x, -moved.y} / (dt * kPointerPixelsPerSecondPerUnit) : Vec2{};
+    mouseAxes_ = Vec2{moved.x, -moved.y} / kPointerPixelsPerUnit;
 
     for (size_t i = 0; i < touches_.size(); ++i) {
         touches_[i].delta = touches_[i].position - touchAtFrameStart_[i];

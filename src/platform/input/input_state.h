@@ -16,8 +16,10 @@ class InputState final : public Input {
 public:
     InputState();
 
-    // Pointer speed that reads as 1 on "Mouse X" / "Mouse Y": pixels per second.
-    static constexpr float kPointerPixelsPerSecondPerUnit = 100.0f;
+    // Pointer motion that reads as 1 on "Mouse X" / "Mouse Y": pixels. The axes are
+    // this frame's motion, so adding them up every frame follows the pointer at any
+    // frame rate (a few hundred pixels a second come to a few units a second).
+    static constexpr float kPointerPixelsPerUnit = 100.0f;
 
     // ---- frame
     // Advances the key smoothing by `dt` real seconds and computes this frame's deltas.

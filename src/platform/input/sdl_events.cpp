@@ -173,7 +173,8 @@ void handleSdlEvent(Input& input, const void* sdlEvent) {
         if (gController && e.cdevice.which == gControllerId) closeController(&input);
         break;
     case SDL_CONTROLLERAXISMOTION:
-        if (gController && e.caxis.which == gControllerId) padAxis(input, e.caxis.axis, e.caxis.value);
+        if (gController && e.caxis.which == gControllerId)
+            padAxis(input, e.caxis.axis, e.caxis.value);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
