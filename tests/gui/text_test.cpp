@@ -104,6 +104,24 @@ TEST_F(FontTest, EachPixelSizeHasItsOwnAtlasAndLateGlyphsUpdateTheTexture) {
     EXPECT_EQ(small.texture()->width(), small.width());
 }
 
+TEST_F(FontTest, AnOutgrownAtlasTextureLivesUntilTheNextFrameIsOver) {
+    eng::GlyphAtlas& big = face->atlas(100); // bakes on demand, starts small
+    big.glyph(U'0');
+    const eng::Texture* first = big.texture();
+    const int firstHeight = big.height();
+    for (char32_t c = 0x21; c < 0x500 && big.height() == firstHeight; ++c)
+        big.glyph(c);
+    ASSERT_GT(big.height(), firstHeight);
+    EXPECT_NE(big.texture(), first);
+    // A batch drawn earlier this frame may still point at the old texture.
+    EXPECT_EQ(big.retiredTextures(), 1u);
+    EXPECT_EQ(first->height(), firstHeight);
+    fonts.endFrame(); // this frame
+    EXPECT_EQ(big.retiredTextures(), 1u);
+    fonts.endFrame(); // the next
+    EXPECT_EQ(big.retiredTextures(), 0u);
+}
+
 TEST_F(FontTest, LinesBreakAtSpacesWithinTheWidth) {
     eng::GlyphAtlas& a = face->atlas(20);
     const std::string text = "Гонка по бездорожью начинается сейчас";

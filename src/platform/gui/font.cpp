@@ -144,6 +144,7 @@ float GlyphAtlas::kerning(char32_t left, char32_t right) const {
 const Texture* GlyphAtlas::texture() {
     if (!dirty_ && texture_) return texture_.get();
     if (!texture_ || texture_->width() != width_ || texture_->height() != height_) {
+        if (texture_) retired_.push_back(std::move(texture_));
         texture_ = std::make_shared<Texture>(width_, height_);
         texture_->setName("glyphs " + std::to_string(pixelSize_) + "px");
         // Glyph quads sit on whole pixels; no mipmaps, no wrapping into the neighbour.
@@ -161,6 +162,11 @@ const Texture* GlyphAtlas::texture() {
     }
     dirty_ = false;
     return texture_.get();
+}
+
+void GlyphAtlas::releaseRetired() {
+    retiredBefore_ = std::move(retired_);
+    retired_.clear();
 }
 
 // ---------------------------------------------------------------- FontFace
@@ -197,6 +203,11 @@ int FontFace::kerningUnits(char32_t left, char32_t right) const {
     return it->second;
 }
 
+void FontFace::releaseRetired() {
+    for (auto& [size, atlas] : atlases_)
+        atlas->releaseRetired();
+}
+
 bool FontFace::hasGlyph(char32_t cp) const {
     return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(cp)) != 0;
 }
@@ -226,6 +237,11 @@ FontFace* Fonts::get(int which, const char* file) {
                          " not found (install fonts-dejavu-core); text is not drawn");
     }
     return faces_[which].get();
+}
+
+void Fonts::endFrame() {
+    for (auto& f : faces_)
+        if (f) f->releaseRetired();
 }
 
 FontFace* Fonts::regular() {

@@ -43,6 +43,10 @@ public:
     // Coverage (0..255) of one atlas pixel; for tests.
     uint8_t coverage(int x, int y) const { return alpha_[size_t(y) * width_ + x]; }
     size_t glyphCount() const { return glyphs_.size(); }
+    // Lets go of textures the atlas outgrew a frame ago (drawn batches may still
+    // point at them until their frame is over).
+    void releaseRetired();
+    size_t retiredTextures() const { return retired_.size() + retiredBefore_.size(); }
 
 private:
     Glyph bake(char32_t codepoint);
@@ -59,6 +63,7 @@ private:
     std::vector<int32_t> lowIndex_; // code points below kLowLimit -> glyphs_ index, -1 unbaked
     std::unordered_map<char32_t, int32_t> highIndex_;
     std::shared_ptr<Texture> texture_;
+    std::vector<std::shared_ptr<Texture>> retired_, retiredBefore_;
     bool dirty_ = true;
     static constexpr char32_t kLowLimit = 0x500; // Latin, Greek, Cyrillic
 };
@@ -78,6 +83,7 @@ public:
     // The atlas for a size in pixels (clamped to 1..kMaxPixelSize), made when first asked for.
     GlyphAtlas& atlas(int pixelSize);
     bool hasGlyph(char32_t codepoint) const;
+    void releaseRetired();
     // Kerning between two code points in font units (cached: the lookup is slow).
     int kerningUnits(char32_t left, char32_t right) const;
 
@@ -101,6 +107,8 @@ public:
     // Null (and a warning, once) when the font is not installed.
     FontFace* regular();
     FontFace* bold();
+    // Once a frame, after drawing: frees atlas textures outgrown a frame ago.
+    void endFrame();
     // Folders searched for DejaVuSans.ttf, in order.
     static std::vector<std::string> searchFolders();
 

@@ -84,6 +84,10 @@ void GuiSystem::onGui(Engine& engine) {
     painter_.end();
 }
 
+void GuiSystem::onFrameEnd(Engine&) {
+    fonts_.endFrame();
+}
+
 void GuiSystem::onSceneUnloading(Engine&) {
     sceneUi_.reset();
 }

@@ -21,6 +21,7 @@ public:
     GuiSystem();
 
     void onGui(Engine& engine) override;
+    void onFrameEnd(Engine& engine) override;
     void onSceneUnloading(Engine& engine) override;
 
     Gui& gui() { return gui_; }
