@@ -12,7 +12,8 @@ void CanvasPicture::describe(eng::Fields<CanvasPicture>& f) {
         .field("rect", &CanvasPicture::rect)
         .field("caption", &CanvasPicture::caption)
         .field("captionRect", &CanvasPicture::captionRect)
-        .field("captionStyle", &CanvasPicture::captionStyle);
+        .field("captionStyle", &CanvasPicture::captionStyle)
+        .field("captionShadow", &CanvasPicture::captionShadow);
 }
 
 void CanvasPicture::onEnable() {
@@ -28,7 +29,14 @@ void CanvasPicture::onGui() {
     gui->setMatrix(eng::Mat4::trs({0, 0, 0}, eng::Quat::identity(), {sx, sy, 1}));
     if (picture) gui->drawTexture(rect, picture.get());
     const std::string& text = textIn(caption, language_);
-    if (!text.empty()) gui->label(captionRect, text, captionStyle);
+    if (text.empty()) return;
+    if (captionShadow.a > 0) {
+        eng::GuiStyle shadow = captionStyle;
+        shadow.normal.textColor = captionShadow;
+        eng::Rect r = captionRect;
+        gui->label(eng::Rect(r.x + 1.5f, r.y + 1.5f, r.width, r.height), text, shadow);
+    }
+    gui->label(captionRect, text, captionStyle);
 }
 
 } // namespace offroad

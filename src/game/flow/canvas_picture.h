@@ -29,6 +29,7 @@ public:
     std::vector<std::string> caption;      // one text per language; empty: no caption
     eng::Rect captionRect{0, 0, 480, 320};
     eng::GuiStyle captionStyle;
+    eng::Color captionShadow{0, 0, 0, 0}; // drawn 1.5 units down and right; alpha 0: none
 
     void onEnable() override;
     void onGui() override;
