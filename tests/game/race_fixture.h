@@ -21,9 +21,16 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace offroad::testing {
+
+// Style sizes of location 1's panels: countdown, titles, the pause panel's buttons,
+// and the GUI skin's buttons of the try-again panel.
+namespace race_fonts {
+inline constexpr int countDown = 64, title = 26, buttons = 13, skin = 14;
+} // namespace race_fonts
 
 // Location 1 from assets/ with a light stand-in jeep (jeep 10: the contact flags and
 // the vehicle controller, no wheels or body), a store the test reads whole, frames of
@@ -64,6 +71,9 @@ protected:
         for (const auto& o : extraObjects)
             scene["objects"].push_back(o);
         host().scenes().addInlineScene("race", scene.dump());
+        for (int size : {race_fonts::countDown, race_fonts::title, race_fonts::buttons})
+            bakeAlphabet(size, true);
+        bakeAlphabet(race_fonts::skin, false);
         engine().loadScene("race");
         step();
     }
@@ -101,41 +111,42 @@ protected:
     }
     void click(const eng::Rect& r) { click(r.x + r.width / 2, r.y + r.height / 2); }
 
-    eng::Vec2 screenSize() {
-        return engine().service<eng::GuiSystem>()->screenSize(engine());
-    }
+    eng::Vec2 screenSize() { return engine().service<eng::GuiSystem>()->screenSize(engine()); }
 
     // The text drawn in the last frame with the font of a style of that canvas size
     // (bold or regular), read back from the glyphs' places in the atlas; spaces do
     // not show. Every label drawn with that font, in drawing order.
     std::string textDrawn(int canvasFontSize, bool bold) {
-        eng::Fonts& fonts = engine().service<eng::GuiSystem>()->fonts();
-        eng::FontFace* face = bold ? fonts.bold() : fonts.regular();
-        if (!face) return "(no font)";
-        const float pixelsPerUnit = screenSize().y / 320.0f;
-        eng::GlyphAtlas& atlas =
-            face->atlas(static_cast<int>(std::lround(canvasFontSize * pixelsPerUnit)));
+        eng::GlyphAtlas* atlas = atlasFor(canvasFontSize, bold);
+        if (!atlas) return "(no font)";
         std::map<std::pair<int, int>, std::string> byPlace;
-        const std::u32string alphabet =
-            U"0123456789.-!ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-            U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
-        for (char32_t c : alphabet) {
-            const eng::Glyph& g = atlas.glyph(c);
+        for (char32_t c : kAlphabet) {
+            const eng::Glyph& g = atlas->glyph(c);
             if (g.drawable()) byPlace[{g.atlasX, g.atlasY}] = utf8(c);
         }
-        const eng::Texture* texture = atlas.texture();
+        const eng::Texture* texture = atlas->texture();
         std::string out;
         for (const auto& batch : drawn.batches) {
             if (batch.texture != texture) continue;
             for (size_t q = 0; q + 3 < batch.corners.size(); q += 4) {
                 const eng::Vec2 uv = batch.corners[q].uv;
-                const int x = static_cast<int>(std::lround(uv.x * atlas.width()));
-                const int y = static_cast<int>(std::lround((1 - uv.y) * atlas.height()));
+                const int x = static_cast<int>(std::lround(uv.x * atlas->width()));
+                const int y = static_cast<int>(std::lround((1 - uv.y) * atlas->height()));
                 auto it = byPlace.find({x, y});
                 out += it == byPlace.end() ? "?" : it->second;
             }
         }
         return out;
+    }
+    // Bakes every letter textDrawn reads into the atlas of that font now: an atlas
+    // that grows later makes a new texture, and the frame recorded before would
+    // point at the old one.
+    void bakeAlphabet(int canvasFontSize, bool bold) {
+        if (eng::GlyphAtlas* atlas = atlasFor(canvasFontSize, bold)) {
+            for (char32_t c : kAlphabet)
+                atlas->glyph(c);
+            atlas->texture();
+        }
     }
 
     mainSceneScript& race() { return *find("mainSceneObject")->getComponent<mainSceneScript>(); }
@@ -143,7 +154,9 @@ protected:
     CarControl& car() { return *jeep().getComponent<CarControl>(); }
     eng::VehicleController& vehicle() { return *jeep().getComponent<eng::VehicleController>(); }
     CarCameras& rig() { return *find("MainCamera")->getComponent<CarCameras>(); }
-    eng::OrbitDragCamera& orbit() { return *find("MainCamera")->getComponent<eng::OrbitDragCamera>(); }
+    eng::OrbitDragCamera& orbit() {
+        return *find("MainCamera")->getComponent<eng::OrbitDragCamera>();
+    }
     bool active(const std::string& name) {
         eng::Object* o = find(name);
         return o && o->activeInHierarchy();
@@ -154,6 +167,16 @@ protected:
     AdsScript* ads = nullptr;
 
 private:
+    static constexpr std::u32string_view kAlphabet =
+        U"0123456789.-!ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+        U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+    eng::GlyphAtlas* atlasFor(int canvasFontSize, bool bold) {
+        eng::Fonts& fonts = engine().service<eng::GuiSystem>()->fonts();
+        eng::FontFace* face = bold ? fonts.bold() : fonts.regular();
+        if (!face) return nullptr;
+        const float pixelsPerUnit = screenSize().y / 320.0f;
+        return &face->atlas(static_cast<int>(std::lround(canvasFontSize * pixelsPerUnit)));
+    }
     static std::string utf8(char32_t c) {
         std::string s;
         if (c < 0x80) {
@@ -172,11 +195,5 @@ private:
 namespace race_ui {
 inline constexpr eng::Rect restart{140, 180, 80, 30}, garage{260, 180, 80, 30};
 } // namespace race_ui
-
-// Style sizes of location 1's panels: countdown, titles, the pause panel's buttons,
-// and the GUI skin's buttons of the try-again panel.
-namespace race_fonts {
-inline constexpr int countDown = 64, title = 26, buttons = 13, skin = 14;
-} // namespace race_fonts
 
 } // namespace offroad::testing

@@ -30,11 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-0.01f, "-0.01"}, NumberCase{60, "60"},
                       NumberCase{59.83f, "59.83"}, // 59.8300018... in binary
                       NumberCase{0.0f, "0"},
-                      NumberCase{-0.0f, "0"},                // a clock rounded to zero from below
-                      NumberCase{1234567, "1234567"},        // seven digits still fixed
-                      NumberCase{12345678, "1.234568E+07"},  // the eighth takes an exponent
-                      NumberCase{0.0001f, "0.0001"},         // exponent -4: fixed
-                      NumberCase{0.00001f, "1E-05"},         // exponent -5: scientific
+                      NumberCase{-0.0f, "0"},               // a clock rounded to zero from below
+                      NumberCase{1234567, "1234567"},       // seven digits still fixed
+                      NumberCase{12345678, "1.234568E+07"}, // the eighth takes an exponent
+                      NumberCase{0.0001f, "0.0001"},        // exponent -4: fixed
+                      NumberCase{0.00001f, "1E-05"},        // exponent -5: scientific
                       NumberCase{-123.456f, "-123.456"},
                       NumberCase{std::numeric_limits<float>::quiet_NaN(), "NaN"},
                       NumberCase{std::numeric_limits<float>::infinity(), "Infinity"},
@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{-0.005f, 0.0f, "hundredfold -0.5 goes to the even 0: still no loss"},
         RoundCase{-0.006f, -0.01f, "the first loss shows -0.01"},
         RoundCase{59.99999f, 60.0f, "the limit itself"},
-        RoundCase{12.345f, 12.34f, "12.345f times 100 is exactly 1234.5 in single precision: 1234"}));
+        RoundCase{12.345f, 12.34f,
+                  "12.345f times 100 is exactly 1234.5 in single precision: 1234"}));
 
 TEST(Hundredths, ExactHalvesInBetweenGoToTheEvenNeighbour) {
     // The hundredfold itself, for halves that no float of seconds times 100 hits exactly.
