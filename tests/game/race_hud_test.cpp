@@ -10,6 +10,7 @@
 #include "platform/gui/scene_ui.h"
 #include "platform/gui/ui_image.h"
 #include "platform/packages/share/share_screenshot.h"
+#include "platform/packages/vehicle/touch_drive_buttons.h"
 
 namespace offroad::testing {
 namespace {
@@ -111,6 +112,31 @@ TEST_F(RaceHud, WinPanelGarageButtonGoesToTheJeepScreen) {
     EXPECT_EQ(engine().sceneName(), "garage");
     EXPECT_EQ(find("circle/Garage")->getComponent<changeCarScript>()->scene, 1);
     EXPECT_EQ(store->getInt("track2"), 1);
+}
+
+TEST_F(RaceHud, DrivingButtonsGoWhenTheRaceIsOver) {
+    enum class End { Running, Wrecked, Won, Lost };
+    struct Case {
+        const char* name;
+        End end;
+        bool shown;
+    };
+    for (const Case c : {Case{"running", End::Running, true}, Case{"wrecked", End::Wrecked, true},
+                         Case{"won", End::Won, false}, Case{"lost", End::Lost, false}}) {
+        SCOPED_TRACE(c.name);
+        loadRace();
+        auto* buttons = find("HUD")->getComponent<eng::TouchDriveButtons>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(buttons->enabled());
+        if (c.end == End::Wrecked) car().isAlife = false;
+        if (c.end == End::Won) car().isFinish = true;
+        if (c.end == End::Lost) {
+            race().timeToWin = 0;
+            car().isStart = true;
+        }
+        step(2);
+        EXPECT_EQ(buttons->enabled(), c.shown);
+    }
 }
 
 // Particle effects of a scene, some nested, some already off.

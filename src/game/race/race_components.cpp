@@ -1,12 +1,14 @@
 #include "game/race/race_components.h"
 
 #include "game/race/main_scene_script.h"
+#include "game/race/race_drive_buttons.h"
 #include "platform/data/component_registry.h"
 
 namespace offroad {
 
 void registerRaceComponents(eng::ComponentRegistry& r) {
     r.add<mainSceneScript>("mainSceneScript");
+    r.add<RaceDriveButtons>("RaceDriveButtons");
 }
 
 } // namespace offroad

@@ -1,0 +1,20 @@
+#include "game/race/race_drive_buttons.h"
+
+#include "game/race/main_scene_script.h"
+#include "platform/data/fields.h"
+#include "platform/packages/vehicle/touch_drive_buttons.h"
+
+namespace offroad {
+
+void RaceDriveButtons::describe(eng::Fields<RaceDriveButtons>&) {}
+
+void RaceDriveButtons::onLateFrame() {
+    // The race controller is on the HUD's parent, the race objects' root.
+    const auto* race = object().getComponentInParent<mainSceneScript>();
+    auto* buttons = object().getComponent<eng::TouchDriveButtons>();
+    if (!race || !buttons) return;
+    const bool wanted = !race->isGameOver;
+    if (buttons->enabled() != wanted) buttons->setEnabled(wanted);
+}
+
+} // namespace offroad
