@@ -4,6 +4,7 @@
 #include "vehicles/car_control.h"
 #include "vehicles/crash_sounds.h"
 #include "vehicles/drag_trigger_script.h"
+#include "vehicles/jeep_spawner.h"
 
 namespace offroad {
 
@@ -11,6 +12,7 @@ void registerVehicleComponents(eng::ComponentRegistry& r) {
     r.add<CarControl>("CarControl");
     r.add<DragTriggerScript>("DragTriggerScript");
     r.add<crashSounds>("crashSounds");
+    r.add<JeepSpawner>("JeepSpawner");
 }
 
 } // namespace offroad

@@ -3,12 +3,14 @@
 #include "platform/data/component_registry.h"
 #include "platform/packages/orbit/orbit_drag_camera.h"
 #include "platform/packages/share/share_screenshot.h"
+#include "platform/packages/vehicle/vehicle_package.h"
 
 namespace eng {
 
 void registerPackageComponents(ComponentRegistry& r) {
     r.add<OrbitDragCamera>("OrbitDragCamera");
     r.add<ShareScreenshot>("ShareScreenshot");
+    registerVehiclePackage(r); // VehicleController and its helpers
 }
 
 } // namespace eng

@@ -1,0 +1,436 @@
+#include "platform/packages/vehicle/jeep_model.h"
+
+#include "platform/data/fields.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+const Color kGlass{0.12f, 0.16f, 0.21f, 1};
+const Color kHeadlamp{1.0f, 0.96f, 0.82f, 1};
+const Color kTailLamp{0.85f, 0.08f, 0.05f, 1};
+const Color kSeat{0.16f, 0.13f, 0.11f, 1};
+constexpr int kLampSubmesh = 1;
+
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// A round tube from a to c.
+void tube(MeshBuilder& b, Vec3 a, Vec3 c, float radius, int segments = 8) {
+    Vec3 d = c - a;
+    float len = d.magnitude();
+    if (len < 1e-4f) return;
+    b.setTransform(Mat4::trs((a + c) * 0.5f, Quat::fromToRotation(Vec3::up(), d), Vec3::one()));
+    b.cylinder({}, radius, len, segments);
+    b.setTransform(Mat4::identity());
+}
+
+// A box turned by q about its centre.
+void turnedBox(MeshBuilder& b, Vec3 center, Vec3 size, Quat q) {
+    b.setTransform(Mat4::trs(center, q, Vec3::one()));
+    b.box({}, size);
+    b.setTransform(Mat4::identity());
+}
+
+// A disc facing along z (lamps, the spare wheel's hub).
+void discZ(MeshBuilder& b, Vec3 center, float radius, float depth, int segments = 14) {
+    b.setTransform(
+        Mat4::trs(center, Quat::fromToRotation(Vec3::up(), Vec3::forward()), Vec3::one()));
+    b.cylinder({}, radius, depth, segments);
+    b.setTransform(Mat4::identity());
+}
+
+std::shared_ptr<Material> paintMaterial() {
+    auto m = Material::create("lit");
+    if (m) m->setColor(Color::white()); // vertex colours carry the paint
+    return m;
+}
+
+std::shared_ptr<Material> lampMaterial() {
+    auto m = Material::create("lit");
+    if (!m) return m;
+    m->setColor(Color::white());
+    m->setColor("_IllumColor", Color{1.0f, 0.9f, 0.7f, 1});
+    m->setFloat("_IllumAmount", 0.6f);
+    return m;
+}
+
+Object* meshChild(Engine& engine, const std::string& name, Transform& parent,
+                  std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials) {
+    Object* o = engine.createObject(name, &parent);
+    o->transform().setLocalPosition({});
+    o->transform().setLocalRotation(Quat::identity());
+    o->addComponent<MeshFilter>()->mesh = std::move(mesh);
+    o->addComponent<MeshRenderer>()->materials = std::move(materials);
+    return o;
+}
+
+} // namespace
+
+void readValue(const Json& j, JeepModel::Top& v, LoadContext& ctx) {
+    static const char* names[] = {"HardTop", "RollCage", "SoftTop", "Pickup"};
+    if (j.is_string()) {
+        for (int i = 0; i < 4; ++i)
+            if (j.get<std::string>() == names[i]) {
+                v = static_cast<JeepModel::Top>(i);
+                return;
+            }
+        ctx.fail("\"HardTop\", \"RollCage\", \"SoftTop\" or \"Pickup\"", j);
+    }
+    int i = 0;
+    readValue(j, i, ctx);
+    if (i < 0 || i > 3) ctx.fail("a top style from 0 to 3", j);
+    v = static_cast<JeepModel::Top>(i);
+}
+
+Json writeValue(const JeepModel::Top& v) {
+    static const char* names[] = {"HardTop", "RollCage", "SoftTop", "Pickup"};
+    return names[static_cast<int>(v)];
+}
+
+void JeepModel::describe(Fields<JeepModel>& f) {
+    using C = JeepModel;
+    f.field("bodyColor", &C::bodyColor)
+        .field("cabinColor", &C::cabinColor)
+        .field("trimColor", &C::trimColor)
+        .field("rimColor", &C::rimColor)
+        .field("tyreColor", &C::tyreColor)
+        .field("length", &C::length)
+        .field("width", &C::width)
+        .field("tubWidth", &C::tubWidth)
+        .field("bodyBottom", &C::bodyBottom)
+        .field("fenderHeight", &C::fenderHeight)
+        .field("beltHeight", &C::beltHeight)
+        .field("bonnetLength", &C::bonnetLength)
+        .field("cabinLength", &C::cabinLength)
+        .field("cabinHeight", &C::cabinHeight)
+        .field("wheelWidth", &C::wheelWidth)
+        .field("treadBlocks", &C::treadBlocks)
+        .field("top", &C::top)
+        .field("roofRack", &C::roofRack)
+        .field("spareWheel", &C::spareWheel)
+        .field("bullBar", &C::bullBar)
+        .field("snorkel", &C::snorkel)
+        .field("lightBar", &C::lightBar)
+        .field("sideSteps", &C::sideSteps);
+}
+
+void JeepModel::onCreate() {
+    std::vector<WheelCollider*> wheels;
+    object().getComponentsInChildren(wheels, true);
+    wheelPositions_.clear();
+    for (WheelCollider* w : wheels) {
+        Vec3 mount = transform().inverseTransformPoint(w->transform().transformPoint(w->center));
+        // Where the wheel sits at rest: the suspension at its target point.
+        float drop = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
+        wheelPositions_.push_back(mount - Vec3{0, drop, 0});
+    }
+    float spareRadius = wheels.empty() ? 0.4f : wheels.front()->radius;
+
+    MeshBuilder b;
+    buildBody(b);
+    if (spareWheel) {
+        // Upright on the tailgate, its axle along the jeep.
+        Vec3 c{0, (fenderHeight + beltHeight) * 0.5f + 0.1f, -length * 0.5f - wheelWidth * 0.5f};
+        b.setTransform(
+            Mat4::trs(c, Quat::fromToRotation(Vec3::right(), Vec3::back()), Vec3::one()));
+        MeshBuilder w;
+        buildWheel(w, spareRadius, false);
+        b.append(*w.build());
+        b.setTransform(Mat4::identity());
+        b.setColor(trimColor).box({0, c.y, -length * 0.5f - 0.03f}, {0.16f, 0.3f, 0.06f});
+    }
+    auto paint = paintMaterial();
+    meshChild(engine(), "Body", transform(), b.build(object().name() + "_body"),
+              {paint, lampMaterial()});
+
+    // One mesh per side (lug nuts face out), shared by that side's wheels.
+    std::shared_ptr<Mesh> sideMesh[2];
+    for (WheelCollider* w : wheels) {
+        bool left = transform().inverseTransformPoint(w->transform().position()).x < 0;
+        std::shared_ptr<Mesh>& mesh = sideMesh[left ? 0 : 1];
+        if (!mesh) {
+            MeshBuilder wb;
+            buildWheel(wb, w->radius, left);
+            mesh = wb.build(object().name() + (left ? "_wheel_left" : "_wheel_right"));
+        }
+        Object* model = meshChild(engine(), "Model", w->transform(), mesh, {paint});
+        model->transform().setLocalPosition(w->center);
+    }
+}
+
+void JeepModel::buildWheel(MeshBuilder& b, float radius, bool leftSide) const {
+    float out = leftSide ? -1.0f : 1.0f;
+    Quat alongX = Quat::fromToRotation(Vec3::up(), Vec3::right());
+    b.setColor(tyreColor).wheel({}, radius, wheelWidth, 28, treadBlocks, 0.035f);
+    b.setTransform(Mat4::trs({}, alongX, Vec3::one()));
+    b.setColor(rimColor).cylinder({}, radius * 0.6f, wheelWidth + 0.016f, 18);
+    b.setColor(shade(rimColor, 0.55f)).cylinder({}, radius * 0.22f, wheelWidth + 0.05f, 10);
+    b.setTransform(Mat4::identity());
+    // Five lug nuts on the outer face.
+    for (int i = 0; i < 5; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / 5;
+        Vec3 c{out * (wheelWidth * 0.5f + 0.012f), std::sin(a) * radius * 0.36f,
+               std::cos(a) * radius * 0.36f};
+        b.setColor(shade(rimColor, 0.4f)).box(c, {0.03f, 0.045f, 0.045f});
+    }
+}
+
+void JeepModel::buildBody(MeshBuilder& b) const {
+    const float hl = length * 0.5f, hw = width * 0.5f;
+    const float midUpper = (fenderHeight + beltHeight) * 0.5f;
+    const float upperH = beltHeight - fenderHeight;
+    // Lower tub between the wheels, and the wide upper body over them.
+    b.setColor(shade(bodyColor, 0.8f))
+        .box({0, (bodyBottom + fenderHeight) * 0.5f, 0},
+             {tubWidth, fenderHeight - bodyBottom, length - 0.2f});
+    b.setColor(bodyColor).roundedBox({0, midUpper, 0}, {width, upperH, length}, 0.07f, 2);
+    // Bonnet bulge and its vents.
+    float bonnetZ = hl - bonnetLength * 0.5f;
+    b.setColor(shade(bodyColor, 0.92f))
+        .roundedBox({0, beltHeight + 0.03f, bonnetZ + 0.05f},
+                    {width * 0.45f, 0.08f, bonnetLength * 0.8f}, 0.03f, 1);
+    for (int i = 0; i < 3; ++i)
+        b.setColor(trimColor).box({(i - 1) * 0.12f, beltHeight + 0.072f, bonnetZ + 0.1f},
+                                  {0.06f, 0.01f, 0.35f});
+    // Grille with upright slots, between round headlamps.
+    b.setColor(trimColor).box({0, midUpper, hl + 0.012f}, {width * 0.46f, upperH * 0.72f, 0.03f});
+    for (int i = 0; i < 7; ++i)
+        b.setColor(shade(trimColor, 2.2f))
+            .box({(i - 3) * width * 0.06f, midUpper, hl + 0.03f}, {0.035f, upperH * 0.6f, 0.015f});
+    for (int side = -1; side <= 1; side += 2) {
+        float x = side * (hw - width * 0.14f);
+        b.setColor(trimColor);
+        discZ(b, {x, midUpper, hl + 0.01f}, upperH * 0.36f, 0.03f);
+        b.setSubmesh(kLampSubmesh).setColor(kHeadlamp);
+        discZ(b, {x, midUpper, hl + 0.03f}, upperH * 0.28f, 0.02f);
+        b.setColor(Color{1.0f, 0.6f, 0.1f, 1})
+            .box({side * (hw - 0.06f), midUpper - upperH * 0.2f, hl + 0.02f},
+                 {0.08f, 0.06f, 0.02f});
+        b.setColor(kTailLamp).box({side * (hw - 0.1f), midUpper + 0.05f, -hl - 0.015f},
+                                  {0.12f, 0.16f, 0.03f});
+        b.setSubmesh(0);
+    }
+    // Bumpers.
+    float bumperY = bodyBottom + 0.14f;
+    b.setColor(trimColor)
+        .box({0, bumperY, hl + 0.08f}, {width + 0.06f, 0.2f, 0.18f})
+        .box({0, bumperY, -hl - 0.06f}, {width + 0.02f, 0.2f, 0.14f});
+    for (int side = -1; side <= 1; side += 2)
+        b.setColor(shade(trimColor, 1.6f))
+            .box({side * width * 0.3f, bumperY + 0.02f, hl + 0.19f}, {0.06f, 0.1f, 0.05f});
+    // Fender flares over each wheel, and a rocker strip along the sides.
+    for (Vec3 w : wheelPositions_) {
+        float side = w.x < 0 ? -1.0f : 1.0f;
+        b.setColor(trimColor).box({side * (hw + 0.03f), fenderHeight + 0.02f, w.z},
+                                  {0.1f, 0.1f, 1.0f});
+        b.setColor(trimColor).box({side * (hw + 0.01f), fenderHeight + 0.12f, w.z},
+                                  {0.06f, 0.12f, 0.9f});
+    }
+    b.setColor(shade(bodyColor, 0.6f))
+        .box({hw + 0.002f, fenderHeight + 0.03f, 0}, {0.01f, 0.04f, length * 0.4f});
+    b.setColor(shade(bodyColor, 0.6f))
+        .box({-hw - 0.002f, fenderHeight + 0.03f, 0}, {0.01f, 0.04f, length * 0.4f});
+    buildCabin(b);
+    buildFittings(b);
+}
+
+void JeepModel::buildCabin(MeshBuilder& b) const {
+    const float hl = length * 0.5f, hw = width * 0.5f;
+    const float zFront = hl - bonnetLength;                          // windscreen base
+    const float zRear = std::max(zFront - cabinLength, -hl + 0.05f); // back of the cabin
+    const float roof = beltHeight + cabinHeight;
+    const float cabW = width - 0.14f;
+    const float len = zFront - zRear;
+    const float zMid = (zFront + zRear) * 0.5f;
+    const Quat rake = Quat::angleAxis(-12, Vec3::right()); // windscreen leans back
+
+    auto windscreen = [&](float frameColourK) {
+        Vec3 c{0, beltHeight + cabinHeight * 0.48f, zFront + 0.02f};
+        b.setColor(shade(cabinColor, frameColourK));
+        turnedBox(b, c, {cabW, cabinHeight * 0.92f, 0.05f}, rake);
+        b.setColor(kGlass);
+        turnedBox(b, c + Vec3{0, 0, 0.02f}, {cabW - 0.12f, cabinHeight * 0.78f, 0.03f}, rake);
+    };
+    auto sideWindows = [&](float z0, float z1, float y0, float y1, float x) {
+        for (int side = -1; side <= 1; side += 2)
+            b.setColor(kGlass).box({side * x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f},
+                                   {0.02f, y1 - y0, z1 - z0});
+    };
+
+    switch (top) {
+    case Top::HardTop: {
+        b.setColor(cabinColor)
+            .roundedBox({0, beltHeight + cabinHeight * 0.5f, zMid}, {cabW, cabinHeight, len}, 0.08f,
+                        2);
+        windscreen(0.9f);
+        float y0 = beltHeight + 0.1f, y1 = roof - 0.12f;
+        float split = zFront - len * 0.42f;
+        sideWindows(split + 0.08f, zFront - 0.15f, y0, y1, cabW * 0.5f + 0.004f);
+        sideWindows(zRear + 0.2f, split - 0.08f, y0, y1, cabW * 0.5f + 0.004f);
+        b.setColor(kGlass).box({0, (y0 + y1) * 0.5f, zRear - 0.004f},
+                               {cabW - 0.5f, y1 - y0, 0.02f});
+        break;
+    }
+    case Top::SoftTop: {
+        // Canvas from behind the front seats to the tail, the front left open.
+        float zCanvas = zFront - 0.7f;
+        float cl = zCanvas - zRear;
+        b.setColor(cabinColor)
+            .roundedBox({0, beltHeight + cabinHeight * 0.5f, zRear + cl * 0.5f},
+                        {cabW, cabinHeight, cl}, 0.14f, 3);
+        b.setColor(cabinColor)
+            .box({0, roof - 0.04f, (zCanvas + zFront) * 0.5f}, {cabW, 0.06f, zFront - zCanvas});
+        windscreen(0.7f);
+        sideWindows(zRear + 0.25f, zCanvas - 0.15f, beltHeight + 0.2f, roof - 0.15f,
+                    cabW * 0.5f + 0.004f);
+        for (int side = -1; side <= 1; side += 2)
+            tube(b, {side * (cabW * 0.5f - 0.03f), beltHeight, zCanvas},
+                 {side * (cabW * 0.5f - 0.03f), roof - 0.05f, zCanvas}, 0.03f);
+        b.setColor(kSeat).box({-0.33f, beltHeight + 0.1f, zFront - 0.5f}, {0.42f, 0.5f, 0.12f});
+        b.setColor(kSeat).box({0.33f, beltHeight + 0.1f, zFront - 0.5f}, {0.42f, 0.5f, 0.12f});
+        break;
+    }
+    case Top::RollCage: {
+        // Seats in the open tub, a framed windscreen and a tube cage over it all.
+        b.setColor(shade(bodyColor, 0.45f))
+            .box({0, beltHeight - 0.02f, zMid}, {cabW - 0.1f, 0.02f, len - 0.1f});
+        for (float z : {zFront - 0.55f, zFront - 1.35f}) {
+            if (z < zRear + 0.3f) break;
+            for (int side = -1; side <= 1; side += 2) {
+                b.setColor(kSeat).box({side * 0.33f, beltHeight + 0.08f, z}, {0.44f, 0.16f, 0.46f});
+                b.setColor(kSeat).box({side * 0.33f, beltHeight + 0.36f, z - 0.22f},
+                                      {0.44f, 0.56f, 0.1f});
+            }
+        }
+        windscreen(1.0f);
+        b.setColor(cabinColor);
+        float x = cabW * 0.5f - 0.04f;
+        float zb = zRear + 0.12f, zf = zFront - 0.08f;
+        for (int side = -1; side <= 1; side += 2) {
+            float sx = side * x;
+            tube(b, {sx, beltHeight, zb}, {sx, roof, zb}, 0.04f);
+            tube(b, {sx, beltHeight, zf}, {sx, roof - 0.05f, zf - 0.18f}, 0.04f);
+            tube(b, {sx, roof, zb}, {sx, roof - 0.05f, zf - 0.18f}, 0.04f);
+            tube(b, {sx, beltHeight, zb + 0.9f}, {sx, roof, zb + 0.9f}, 0.035f);
+        }
+        tube(b, {-x, roof, zb}, {x, roof, zb}, 0.04f);
+        tube(b, {-x, roof - 0.05f, zf - 0.18f}, {x, roof - 0.05f, zf - 0.18f}, 0.04f);
+        tube(b, {-x, roof, zb + 0.9f}, {x, roof, zb + 0.9f}, 0.035f);
+        tube(b, {-x, beltHeight + 0.1f, zb}, {x, roof, zb}, 0.03f); // diagonal brace
+        break;
+    }
+    case Top::Pickup: {
+        // A short closed cab and an open bed with sides, a roll bar behind the cab.
+        float cabLen = std::min(len, 1.25f);
+        float zCab = zFront - cabLen;
+        b.setColor(cabinColor)
+            .roundedBox({0, beltHeight + cabinHeight * 0.5f, zFront - cabLen * 0.5f},
+                        {cabW, cabinHeight, cabLen}, 0.07f, 2);
+        windscreen(0.9f);
+        sideWindows(zCab + 0.2f, zFront - 0.15f, beltHeight + 0.1f, roof - 0.12f,
+                    cabW * 0.5f + 0.004f);
+        b.setColor(kGlass).box({0, roof - 0.3f, zCab - 0.004f}, {cabW - 0.6f, 0.3f, 0.02f});
+        float bedTop = beltHeight + 0.28f;
+        float bedLen = zCab - 0.05f + hl;
+        float bedZ = zCab - 0.05f - bedLen * 0.5f;
+        b.setColor(shade(trimColor, 1.4f))
+            .box({0, beltHeight + 0.005f, bedZ}, {width - 0.16f, 0.02f, bedLen - 0.1f});
+        for (int side = -1; side <= 1; side += 2)
+            b.setColor(bodyColor).box({side * (hw - 0.04f), (beltHeight + bedTop) * 0.5f, bedZ},
+                                      {0.08f, bedTop - beltHeight, bedLen});
+        b.setColor(bodyColor).box({0, (beltHeight + bedTop) * 0.5f, -hl + 0.04f},
+                                  {width, bedTop - beltHeight, 0.08f});
+        b.setColor(trimColor);
+        float x = hw - 0.1f;
+        tube(b, {-x, beltHeight, zCab - 0.15f}, {-x, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        tube(b, {x, beltHeight, zCab - 0.15f}, {x, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        tube(b, {-x, roof + 0.05f, zCab - 0.15f}, {x, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        break;
+    }
+    }
+}
+
+void JeepModel::buildFittings(MeshBuilder& b) const {
+    const float hl = length * 0.5f, hw = width * 0.5f;
+    const float zFront = hl - bonnetLength;
+    const float zRear = std::max(zFront - cabinLength, -hl + 0.05f);
+    const float roof = beltHeight + cabinHeight;
+    float roofRear = top == Top::Pickup ? zFront - std::min(zFront - zRear, 1.25f) : zRear;
+
+    // Mirrors at the windscreen's foot.
+    for (int side = -1; side <= 1; side += 2) {
+        b.setColor(trimColor).box({side * (hw + 0.06f), beltHeight + 0.18f, zFront - 0.05f},
+                                  {0.1f, 0.14f, 0.04f});
+        tube(b, {side * (hw - 0.05f), beltHeight + 0.05f, zFront - 0.05f},
+             {side * (hw + 0.04f), beltHeight + 0.14f, zFront - 0.05f}, 0.015f, 6);
+    }
+    if (sideSteps)
+        for (int side = -1; side <= 1; side += 2)
+            b.setColor(shade(trimColor, 1.5f))
+                .box({side * (tubWidth * 0.5f + 0.1f), bodyBottom + 0.04f, zFront - 0.8f},
+                     {0.22f, 0.05f, 1.2f});
+    if (roofRack && top != Top::RollCage) {
+        float y = roof + 0.08f;
+        float z0 = roofRear + 0.15f, z1 = zFront - 0.2f;
+        float x = width * 0.5f - 0.16f;
+        b.setColor(trimColor);
+        tube(b, {-x, y, z0}, {-x, y, z1}, 0.025f, 6);
+        tube(b, {x, y, z0}, {x, y, z1}, 0.025f, 6);
+        for (int i = 0; i < 4; ++i) {
+            float z = z0 + (z1 - z0) * static_cast<float>(i) / 3;
+            tube(b, {-x, y, z}, {x, y, z}, 0.02f, 6);
+            tube(b, {-x, roof, z}, {-x, y, z}, 0.02f, 6);
+            tube(b, {x, roof, z}, {x, y, z}, 0.02f, 6);
+        }
+        b.setColor(Color{0.25f, 0.35f, 0.16f, 1})
+            .box({-0.25f, y + 0.14f, z0 + 0.35f}, {0.18f, 0.26f, 0.36f});
+        b.setColor(Color{0.25f, 0.35f, 0.16f, 1})
+            .box({0.0f, y + 0.14f, z0 + 0.35f}, {0.18f, 0.26f, 0.36f});
+        b.setColor(Color{0.35f, 0.3f, 0.22f, 1})
+            .roundedBox({0.2f, y + 0.1f, z1 - 0.45f}, {0.5f, 0.18f, 0.6f}, 0.05f, 1);
+    }
+    if (lightBar) {
+        float y = roof + (roofRack ? 0.22f : 0.08f);
+        float z = zFront - 0.12f;
+        b.setColor(trimColor).box({0, y, z}, {width * 0.7f, 0.1f, 0.1f});
+        tube(b, {-width * 0.33f, roof, z}, {-width * 0.33f, y, z}, 0.02f, 6);
+        tube(b, {width * 0.33f, roof, z}, {width * 0.33f, y, z}, 0.02f, 6);
+        b.setSubmesh(kLampSubmesh);
+        for (int i = 0; i < 4; ++i)
+            b.setColor(kHeadlamp).box({(i - 1.5f) * width * 0.16f, y, z + 0.052f},
+                                      {0.12f, 0.07f, 0.01f});
+        b.setSubmesh(0);
+    }
+    if (bullBar) {
+        float zb = hl + 0.24f;
+        float y0 = bodyBottom + 0.16f, y1 = beltHeight + 0.05f;
+        float x = width * 0.3f;
+        b.setColor(shade(trimColor, 1.8f));
+        tube(b, {-x, y0, zb}, {-x, y1, zb}, 0.04f);
+        tube(b, {x, y0, zb}, {x, y1, zb}, 0.04f);
+        tube(b, {-x, y1, zb}, {x, y1, zb}, 0.04f);
+        tube(b, {-x, (y0 + y1) * 0.5f, zb}, {x, (y0 + y1) * 0.5f, zb}, 0.03f);
+        tube(b, {-x, y1, zb}, {-x, y1, hl}, 0.03f);
+        tube(b, {x, y1, zb}, {x, y1, hl}, 0.03f);
+    }
+    if (snorkel) {
+        float x = hw + 0.03f;
+        float z = zFront + 0.05f;
+        b.setColor(trimColor);
+        tube(b, {x, fenderHeight + 0.1f, z + 0.15f}, {x, beltHeight + 0.05f, z + 0.15f}, 0.05f);
+        tube(b, {x, beltHeight + 0.05f, z + 0.15f}, {x, roof + 0.08f, z - 0.12f}, 0.05f);
+        b.box({x, roof + 0.12f, z - 0.1f}, {0.12f, 0.12f, 0.2f});
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/data/value_codec.h"
+#include "platform/math/color.h"
+
+#include <vector>
+
+namespace eng {
+
+template <class C>
+class Fields;
+class MeshBuilder;
+
+// Builds a jeep's look from designer values when it is created: a child "Body"
+// with the body, cabin and fittings in one mesh (lamps in a second, glowing
+// submesh), and under each WheelCollider of the jeep a child "Model" with the
+// tyre and rim (which the VehicleController puts on the wheel's pose).
+//
+// The jeep's frame: origin at the wheels' centre height, x right, y up, z forward;
+// metres. Nothing here collides: the prefab's colliders do.
+class JeepModel : public Component {
+public:
+    static void describe(Fields<JeepModel>& f);
+
+    enum class Top {
+        HardTop,  // closed wagon cabin to the tail
+        RollCage, // open tub with seats, windscreen and tubes
+        SoftTop,  // canvas over the rear, open at the front sides
+        Pickup,   // short closed cab and an open bed behind
+    };
+
+    // ---- colours
+    Color bodyColor{0.75f, 0.2f, 0.12f, 1};
+    Color cabinColor{0.2f, 0.2f, 0.22f, 1};  // hard top, soft top canvas, or cage tubes
+    Color trimColor{0.12f, 0.12f, 0.13f, 1}; // bumpers, flares, rack, grille
+    Color rimColor{0.78f, 0.78f, 0.8f, 1};
+    Color tyreColor{0.09f, 0.09f, 0.1f, 1};
+    // ---- dimensions, metres
+    float length = 4.0f;        // bumper to bumper, without spare wheel and bars
+    float width = 1.84f;        // over the fenders
+    float tubWidth = 1.3f;      // of the lower body between the wheels
+    float bodyBottom = -0.1f;   // underside of the lower body
+    float fenderHeight = 0.5f;  // where the wide upper body starts (above the tyres)
+    float beltHeight = 0.9f;    // top of the bonnet and the doors
+    float bonnetLength = 1.45f; // from the front end to the windscreen
+    float cabinLength = 2.3f;   // from the windscreen back
+    float cabinHeight = 0.78f;
+    float wheelWidth = 0.32f;
+    int treadBlocks = 14;
+    Top top = Top::HardTop;
+    // ---- fittings
+    bool roofRack = false;
+    bool spareWheel = true;
+    bool bullBar = false;
+    bool snorkel = false;
+    bool lightBar = false;
+    bool sideSteps = true;
+
+    void onCreate() override;
+
+    // The body mesh's builder steps, for tools and tests.
+    void buildBody(MeshBuilder& b) const;
+    void buildWheel(MeshBuilder& b, float radius, bool leftSide) const;
+
+private:
+    void buildCabin(MeshBuilder& b) const;
+    void buildFittings(MeshBuilder& b) const;
+    std::vector<Vec3> wheelPositions_; // wheel centres in the jeep's frame, for the flares
+};
+
+// "HardTop", "RollCage", "SoftTop", "Pickup" or 0..3.
+void readValue(const Json& j, JeepModel::Top& v, LoadContext& ctx);
+Json writeValue(const JeepModel::Top& v);
+
+} // namespace eng
