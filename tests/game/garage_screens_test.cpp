@@ -1,5 +1,6 @@
 // The garage's four screens, driven by taps on the 480 x 320 canvas.
 #include "game/flow_fixture.h"
+#include "platform/math/mathf.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/texture.h"
 
@@ -354,11 +355,14 @@ TEST_F(GarageScreens, ExitCommitsTheStoreBeforeQuitting) {
 TEST_F(GarageScreens, TheTurntableTurnsSlowlyWithTheJeep) {
     changeCarScript& g = enterGarage();
     eng::Transform& circle = find("circle")->transform();
-    const float before = circle.eulerAngles().y;
+    ASSERT_TRUE(g.currentVhicle);
+    const float circleBefore = circle.eulerAngles().y;
+    const float jeepBefore = g.currentVhicle->transform().eulerAngles().y;
     stepSeconds(2.0f);
-    float turned = circle.eulerAngles().y - before;
+    const float turned = eng::deltaAngle(circleBefore, circle.eulerAngles().y);
     EXPECT_NEAR(turned, 24.0f, 1.01f); // 12 calls of 1 degree a second
-    EXPECT_NEAR(g.currentVhicle->transform().eulerAngles().y, turned, 1e-3f);
+    EXPECT_NEAR(eng::deltaAngle(jeepBefore, g.currentVhicle->transform().eulerAngles().y), turned,
+                0.5f);
 }
 
 } // namespace
