@@ -2,6 +2,7 @@
 
 #include "ads/ads_script.h"
 #include "game/flow/flow_components.h"
+#include "game/locations/location_components.h"
 #include "game/race/race_components.h"
 #include "game/sandbox/moment_logger.h"
 #include "platform/data/component_registry.h"
@@ -14,6 +15,7 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     r.add<AdsScript>("AdsScript");
     registerGameFlowComponents(r);
     registerRaceComponents(r);
+    registerLocationComponents(r);
 }
 
 } // namespace offroad

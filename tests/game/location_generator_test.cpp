@@ -84,3 +84,48 @@ TEST(LocationGenerator, SameDesignGivesTheSameLocation) {
     GeneratedLocation c = generateLocation(hillyDesign(10));
     EXPECT_NE(a.heights, c.heights);
 }
+
+TEST(LocationGenerator, TracksNeverRunCloseToThemselvesOrEachOther) {
+    struct Case {
+        int seed;
+        float size, routeLength, winding;
+        int sideTracks;
+    } cases[] = {
+        {101, 556, 1278, 0.53f, 0}, // long for its map: ends early rather than cross
+        {144, 616, 1313, 0.56f, 0}, {116, 522, 1105, 0.89f, 0}, // tight bends
+        {111, 647, 1228, 0.01f, 0},                             // nearly straight
+        {131, 1500, 2400, 0.5f, 6},                             // free ride: branches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        LocationDesign d;
+        d.seed = c.seed;
+        d.resolution = 129;
+        d.size = c.size;
+        d.routeLength = c.routeLength;
+        d.winding = c.winding;
+        d.sideTracks = c.sideTracks;
+        d.trees = d.rocks = 0;
+        GeneratedLocation g = generateLocation(d);
+        EXPECT_GT(g.routeLength, c.routeLength * 0.65f);
+        // Parts of a track more than 90 m apart along it keep two track widths and the
+        // ground's blend between them; otherwise their carving would fight.
+        const float gap = d.trackWidth + 2 * 14.0f;
+        auto apart = [&](const std::vector<Vec3>& a, const std::vector<Vec3>& b, bool same,
+                         size_t skipJunction) {
+            float nearest = 1e9f;
+            for (size_t i = 0; i < a.size(); i += 2)
+                for (size_t j = same ? i + 45 : skipJunction; j < b.size(); j += 2)
+                    nearest = std::min(nearest, std::hypot(a[i].x - b[j].x, a[i].z - b[j].z));
+            return nearest;
+        };
+        EXPECT_GT(apart(g.route, g.route, true, 0), gap);
+        ASSERT_EQ(g.sideTracks.size(), static_cast<size_t>(c.sideTracks));
+        for (size_t k = 0; k < g.sideTracks.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_GT(apart(g.sideTracks[k], g.sideTracks[k], true, 0), gap);
+            // Away from where it branches off, a side track keeps clear of the route.
+            EXPECT_GT(apart(g.route, g.sideTracks[k], false, 60), gap * 0.8f);
+        }
+    }
+}

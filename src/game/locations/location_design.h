@@ -26,8 +26,17 @@ enum class Biome {
 };
 
 // Ground materials of the terrain cells; the physics surfaces and the terrain
-// colours are indexed by these.
-enum GroundMaterial : uint8_t { kGrass = 0, kMud = 1, kSnow = 2, kRock = 3, kSand = 4, kTrack = 5 };
+// colours are indexed by these. Ice is the frozen lake's surface.
+enum GroundMaterial : uint8_t {
+    kGrass = 0,
+    kMud = 1,
+    kSnow = 2,
+    kRock = 3,
+    kSand = 4,
+    kTrack = 5,
+    kIce = 6,
+    kMaterialCount = 7
+};
 
 // A designer's description of one location: everything else is generated from it.
 struct LocationDesign {
@@ -46,6 +55,7 @@ struct LocationDesign {
     int snowZones = 0;
     int trees = 300;
     int rocks = 60;
+    int sideTracks = 0; // extra tracks branching off the route (free ride)
 };
 
 struct Zone {
@@ -56,7 +66,7 @@ struct Zone {
 };
 
 struct Prop {
-    enum class Kind { Pine, Broadleaf, DeadTree, Cactus, Rock, Flag, Post } kind;
+    enum class Kind { Pine, Broadleaf, DeadTree, Cactus, Rock, Flag, Post, Bush } kind;
     Vec3 position;
     float yaw = 0;
     float scale = 1;
@@ -72,12 +82,14 @@ struct GeneratedLocation {
     std::vector<uint8_t> materials; // a GroundMaterial per sample
     std::vector<Vec3> route;        // track centre line, a point every 2 m, start to finish
     float routeLength = 0;          // metres
+    std::vector<std::vector<Vec3>> sideTracks; // centre lines of the extra tracks, 2 m apart
+    std::vector<float> trackDistance; // per sample: metres to the nearest track centre line
     std::vector<Zone> zones;
     std::vector<Prop> props;
     Vec3 spawnPosition;
     float spawnYaw = 0; // degrees
 
-    float heightAt(float x, float z) const; // bilinear, world metres
+    float heightAt(float x, float z) const; // on the ground's triangles, world metres
     Vec3 normalAt(float x, float z) const;
     uint8_t materialAt(float x, float z) const;
 };

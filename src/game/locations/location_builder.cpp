@@ -1,0 +1,249 @@
+#include "game/locations/location_builder.h"
+
+#include "game/locations/ambient_particles.h"
+#include "game/locations/biome_look.h"
+#include "game/locations/prop_meshes.h"
+#include "game/locations/terrain_material.h"
+#include "game/locations/terrain_mesh.h"
+#include "platform/core/log.h"
+#include "platform/data/fields.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+
+namespace offroad {
+
+using namespace eng;
+
+namespace {
+
+// A LocationDesign member as a member of the builder (for the field table).
+template <class M>
+M LocationBuilder::*designField(M LocationDesign::*m) {
+    return static_cast<M LocationBuilder::*>(m);
+}
+
+constexpr float kPropBatch = 128; // metres: props are drawn in squares this size
+
+void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+             bool castShadows) {
+    o.addComponent<MeshFilter>()->mesh = std::move(mesh);
+    auto* r = o.addComponent<MeshRenderer>();
+    r->materials = {std::move(material)};
+    r->castShadows = castShadows;
+}
+
+} // namespace
+
+void readValue(const Json& j, Biome& v, LoadContext& ctx) {
+    if (j.is_string()) {
+        if (!biomeFromName(j.get<std::string>(), v))
+            ctx.fail("a biome name (Meadow, Forest, Swamp, Desert, SnowyMountains, Night, "
+                     "Canyon, Autumn, Highland, FrozenLake)",
+                     j);
+        return;
+    }
+    int i = 0;
+    eng::readValue(j, i, ctx);
+    if (i < 0 || i > static_cast<int>(Biome::FrozenLake)) ctx.fail("a biome number 0..9", j);
+    v = static_cast<Biome>(i);
+}
+
+Json writeValue(const Biome& v) {
+    return biomeName(v);
+}
+
+void LocationBuilder::describe(Fields<LocationBuilder>& f) {
+    f.field("seed", designField(&LocationDesign::seed))
+        .field("biome", designField(&LocationDesign::biome))
+        .field("resolution", designField(&LocationDesign::resolution))
+        .field("size", designField(&LocationDesign::size))
+        .field("hillHeight", designField(&LocationDesign::hillHeight))
+        .field("roughness", designField(&LocationDesign::roughness))
+        .field("ridges", designField(&LocationDesign::ridges))
+        .field("routeLength", designField(&LocationDesign::routeLength))
+        .field("maxGrade", designField(&LocationDesign::maxGrade))
+        .field("trackWidth", designField(&LocationDesign::trackWidth))
+        .field("winding", designField(&LocationDesign::winding))
+        .field("mudZones", designField(&LocationDesign::mudZones))
+        .field("snowZones", designField(&LocationDesign::snowZones))
+        .field("trees", designField(&LocationDesign::trees))
+        .field("rocks", designField(&LocationDesign::rocks))
+        .field("sideTracks", designField(&LocationDesign::sideTracks))
+        .field("spawnPoint", &LocationBuilder::spawnPoint);
+    f.operation("ShowPictureView", &LocationBuilder::ShowPictureView);
+}
+
+void LocationBuilder::onCreate() {
+    auto t0 = std::chrono::steady_clock::now();
+    location_ = generateLocation(design());
+    const BiomeLook& look = biomeLook(biome);
+    // Everything below is created first and started together, with its data in place.
+    engine().beginDeferredCreation();
+    buildTerrain(look);
+    buildZones();
+    buildProps(look);
+    placeSpawn();
+    addParticles(look);
+    engine().endDeferredCreation();
+    buildMs_ =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Log::info("location: " + std::string(biomeName(biome)) + ", " +
+              std::to_string(static_cast<int>(location_.routeLength)) + " m of track, built in " +
+              std::to_string(static_cast<int>(buildMs_)) + " ms");
+}
+
+Object* LocationBuilder::child(const std::string& name, Transform* parent) {
+    Object* o = engine().createObject(name, parent ? parent : &transform());
+    return o;
+}
+
+void LocationBuilder::buildTerrain(const BiomeLook& look) {
+    const GeneratedLocation& g = location_;
+    Object* terrain = child("Terrain");
+    terrain->transform().setLocalPosition(g.origin);
+    auto* collider = terrain->addComponent<TerrainCollider>();
+    HeightGrid grid;
+    grid.width = grid.depth = g.resolution;
+    grid.cellSize = g.cellSize;
+    grid.heights = g.heights;
+    // A cell takes its lower-left sample's material, except that the special grounds
+    // (mud, snow zones and ice) win when any corner has them.
+    const int n = g.resolution;
+    grid.material.resize(static_cast<size_t>(n - 1) * (n - 1));
+    for (int z = 0; z + 1 < n; ++z)
+        for (int x = 0; x + 1 < n; ++x) {
+            uint8_t m = g.materials[z * n + x];
+            for (int k : {z * n + x + 1, (z + 1) * n + x, (z + 1) * n + x + 1}) {
+                uint8_t c = g.materials[k];
+                if (c == kMud || c == kIce || (c == kSnow && m != kMud)) m = c;
+            }
+            grid.material[z * (n - 1) + x] = m;
+        }
+    collider->setGrid(std::move(grid));
+    collider->materialSurfaces.assign(look.surfaces.begin(), look.surfaces.end());
+
+    std::shared_ptr<Material> material = makeTerrainMaterial();
+    int k = 0;
+    for (auto& mesh : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed))) {
+        Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
+        addMesh(*chunk, std::move(mesh), material, false);
+    }
+}
+
+void LocationBuilder::buildZones() {
+    int muds = 0, snows = 0;
+    for (const Zone& z : location_.zones) {
+        std::string name;
+        if (z.tag == "Start")
+            name = "RaceStart";
+        else if (z.tag == "Finish")
+            name = "RaceFinish";
+        else if (z.tag == "mud")
+            name = "MudZone" + std::to_string(++muds);
+        else
+            name = "SnowZone" + std::to_string(++snows);
+        Object* o = child(name);
+        o->setTag(z.tag);
+        o->transform().setLocalPosition(z.center);
+        o->transform().setLocalEulerAngles({0, z.yaw, 0});
+        auto* box = o->addComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = z.size;
+        if (z.tag != "Start" && z.tag != "Finish") continue;
+        // The arch stands on the ground across the track, its posts solid.
+        const float span = trackWidth + 3.0f;
+        Object* arch = child(z.tag == "Start" ? "StartArch" : "FinishArch", &o->transform());
+        arch->transform().setLocalPosition({0, -(z.size.y * 0.5f - 0.5f), 0});
+        auto material = Material::create("lit");
+        addMesh(*arch, archMesh(span, z.tag == "Finish"), material, true);
+        for (float s : {-1.0f, 1.0f}) {
+            auto* post = arch->addComponent<BoxCollider>();
+            post->center = {s * span * 0.5f, 2.5f, 0};
+            post->size = {0.4f, 5.0f, 0.4f};
+        }
+    }
+}
+
+void LocationBuilder::buildProps(const BiomeLook& look) {
+    Object* props = child("Props");
+    Object* obstacles = child("Obstacles", &props->transform());
+    std::map<std::pair<int, int>, MeshBuilder> batches;
+    uint32_t variety = static_cast<uint32_t>(seed) * 977u;
+    for (const Prop& p : location_.props) {
+        ++variety;
+        auto key = std::make_pair(static_cast<int>(std::floor(p.position.x / kPropBatch)),
+                                  static_cast<int>(std::floor(p.position.z / kPropBatch)));
+        addPropMesh(batches[key], p, look, variety);
+        PropCollider c = propCollider(p);
+        if (c.shape == PropCollider::Shape::None) continue;
+        Object* o = child(p.kind == Prop::Kind::Rock ? "Rock" : "Trunk", &obstacles->transform());
+        o->transform().setLocalPosition(p.position);
+        if (c.shape == PropCollider::Shape::Capsule) {
+            auto* cap = o->addComponent<CapsuleCollider>();
+            cap->center = c.center;
+            cap->radius = c.radius;
+            cap->height = c.height;
+        } else {
+            auto* sphere = o->addComponent<SphereCollider>();
+            sphere->center = c.center;
+            sphere->radius = c.radius;
+        }
+    }
+    auto material = Material::create("lit");
+    int k = 0;
+    for (auto& [key, builder] : batches) {
+        Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
+        addMesh(*o, builder.build("props"), material, true);
+    }
+}
+
+void LocationBuilder::placeSpawn() {
+    Object* spawn = spawnPoint.get();
+    if (!spawn) {
+        spawn = child("PlayerSpawn");
+        spawnPoint.reset(spawn);
+    }
+    spawn->transform().setPosition(transform().transformPoint(location_.spawnPosition));
+    spawn->transform().setRotation(transform().rotation() * Quat::euler(0, location_.spawnYaw, 0));
+}
+
+void LocationBuilder::addParticles(const BiomeLook& look) {
+    Object* o = child(look.particles);
+    auto* p = o->addComponent<AmbientParticles>();
+    p->style = look.particles == "SnowParticles" ? AmbientParticles::Style::Snow
+               : biome == Biome::Night           ? AmbientParticles::Style::Fireflies
+               : biome == Biome::Autumn          ? AmbientParticles::Style::Leaves
+               : biome == Biome::Desert || biome == Biome::Canyon ? AmbientParticles::Style::Dust
+                                                                  : AmbientParticles::Style::Pollen;
+}
+
+void LocationBuilder::ShowPictureView() {
+    Camera* cam = Camera::main(engine());
+    if (!cam) {
+        Log::warning("location: no main camera for the picture view");
+        return;
+    }
+    for (auto& c : cam->object().components())
+        if (c.get() != cam && c->enabled() && !dynamic_cast<Camera*>(c.get())) c->setEnabled(false);
+    const auto& route = location_.route;
+    if (route.size() < 40) return;
+    // From behind and above the start, looking down the first stretch of track.
+    Vec3 start = route[0], ahead = route[std::min<size_t>(route.size() - 1, 35)];
+    Vec3 back = (start - ahead).normalized();
+    Vec3 eye = start + back * 18.0f;
+    eye.y = location_.heightAt(eye.x, eye.z) + 16.0f;
+    cam->transform().setPosition(transform().transformPoint(eye));
+    cam->transform().lookAt(transform().transformPoint(ahead + Vec3{0, 2, 0}));
+}
+
+} // namespace offroad

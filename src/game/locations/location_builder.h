@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/locations/location_design.h"
+#include "platform/core/engine.h"
+#include "platform/data/json.h"
+#include "platform/data/load_context.h"
+
+namespace eng {
+template <class C>
+class Fields;
+}
+
+namespace offroad {
+
+struct BiomeLook;
+
+// Builds a race location under its object from the designer's LocationDesign:
+// the terrain (collision heightfield with a ground surface per cell, and render
+// chunks), the race zones (trigger boxes "RaceStart" tagged Start, "RaceFinish"
+// tagged Finish, mud and snow zones), trees and rocks with trunk and rock
+// colliders, track flags and posts, start and finish arches, the spawn point and
+// the ambient particle object ("GrassParticles" or "SnowParticles").
+//
+// It builds during its creation step, so scene objects listed after it (the race
+// controller) already find the spawn point in place.
+class LocationBuilder : public eng::Component, public LocationDesign {
+public:
+    static void describe(eng::Fields<LocationBuilder>& f);
+
+    // The object put at the spawn, facing along the track (the race controller's
+    // spawn point); when unset a child "PlayerSpawn" is made.
+    eng::Ref<eng::Object> spawnPoint;
+
+    void onCreate() override;
+
+    // ---- operations
+    // Turns the main camera (its other components switched off) to a view down the
+    // track from above the start: the location's picture.
+    void ShowPictureView();
+
+    // ---- what was built
+    const GeneratedLocation& location() const { return location_; }
+    const LocationDesign& design() const { return *this; }
+    float buildMilliseconds() const { return buildMs_; }
+
+private:
+    void buildTerrain(const BiomeLook& look);
+    void buildZones();
+    void buildProps(const BiomeLook& look);
+    void placeSpawn();
+    void addParticles(const BiomeLook& look);
+    eng::Object* child(const std::string& name, eng::Transform* parent = nullptr);
+
+    GeneratedLocation location_;
+    float buildMs_ = 0;
+};
+
+// Biomes in scene data: a name ("Meadow", "FrozenLake", ...) or its number.
+void readValue(const eng::Json& j, Biome& v, eng::LoadContext& ctx);
+eng::Json writeValue(const Biome& v);
+
+} // namespace offroad

@@ -1,0 +1,191 @@
+#include "game/locations/terrain_material.h"
+
+#include "platform/render/material.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace offroad {
+
+using namespace eng;
+
+namespace {
+
+const char* kShaderName = "offroad/terrain";
+
+const char* kVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+in vec2 aTexCoord;
+in vec2 aTexCoord2;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 uFogParams;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vWeights;   // mud, snow, rock, sand; grass is the rest
+out vec3 vFogShadow; // x: surface colour left after fog; y: shadow fade; z: metres to the eye
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowTexel;
+uniform float uShadowDistance;
+out vec3 vShadowPos;
+#endif
+
+float fogFactor(float d) {
+    int mode = int(uFogParams.x + 0.5);
+    if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-uFogParams.y * d);
+    if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
+    return 1.0;
+}
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vColor = aColor;
+    vWeights = vec4(aTexCoord, aTexCoord2);
+    float d = length(world.xyz - uCameraPos);
+    vFogShadow.x = fogFactor(d);
+    vFogShadow.z = d;
+#ifdef SHADOWS
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * (uShadowTexel.y * 1.5), 1.0)).xyz;
+    vFogShadow.y = clamp((uShadowDistance - d) / (uShadowDistance * 0.15), 0.0, 1.0);
+#else
+    vFogShadow.y = 0.0;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vWeights;
+in vec3 vFogShadow;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform sampler2D _Grass;
+uniform sampler2D _Mud;
+uniform sampler2D _Snow;
+uniform sampler2D _Rock;
+uniform sampler2D _Sand;
+uniform float _DetailScale; // texture repeats per metre
+uniform float _DetailFade;  // metres at which the grain has faded out
+out vec4 fragColor;
+#ifdef SHADOWS
+in vec3 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+float sunShadow() {
+    vec3 p = vShadowPos;
+    if (vFogShadow.y <= 0.0 || p.z >= 1.0) return 1.0;
+#ifdef SHADOWS_SOFT
+    float t = uShadowTexel.x;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
+    s *= 0.25;
+#else
+    float s = texture(uShadowMap, p);
+#endif
+    return 1.0 - uShadowStrength * vFogShadow.y * (1.0 - s);
+}
+#else
+float sunShadow() { return 1.0; }
+#endif
+
+void main() {
+    vec2 uv = vWorldPos.xz * _DetailScale;
+    vec4 w = clamp(vWeights, 0.0, 1.0);
+    float wg = max(1.0 - w.x - w.y - w.z - w.w, 0.0);
+    vec3 grain = texture(_Grass, uv).rgb * wg + texture(_Mud, uv).rgb * w.x +
+                 texture(_Snow, uv).rgb * w.y + texture(_Rock, uv).rgb * w.z +
+                 texture(_Sand, uv).rgb * w.w;
+    grain *= 2.0 / max(wg + w.x + w.y + w.z + w.w, 1e-3);
+    // Far away the grain fades to its average, which hides the tiling.
+    grain = mix(grain, vec3(1.0), clamp(vFogShadow.z / max(_DetailFade, 1.0), 0.0, 0.75));
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, -uSunDirection), 0.0);
+    vec3 light = uAmbient + uSunColor * (ndl > 0.0 ? ndl * sunShadow() : 0.0);
+    vec3 c = vColor.rgb * grain * light;
+    fragColor = vec4(mix(uFogColor, c, vFogShadow.x), 1.0);
+}
+)";
+
+std::shared_ptr<Shader> terrainShader() {
+    if (auto s = Shader::find(kShaderName)) return s;
+    ShaderPass pass;
+    pass.name = "Forward";
+    pass.vertexSource = kVertex;
+    pass.fragmentSource = kFragment;
+    auto s = std::make_shared<Shader>(kShaderName, std::vector<ShaderPass>{pass}, kQueueGeometry);
+    s->receivesShadows = true;
+    Shader::add(s);
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<Texture> neutralDetailTexture(const char* assetPath) {
+    static std::map<std::string, std::weak_ptr<Texture>> cache;
+    if (auto held = cache[assetPath].lock()) return held;
+    std::shared_ptr<Texture> source = Texture::load(assetPath);
+    if (!source || source->width() <= 0) return nullptr;
+    const std::vector<uint8_t>& px = source->pixels();
+    double sum[3] = {0, 0, 0};
+    const size_t count = px.size() / 4;
+    for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c)
+            sum[c] += px[i * 4 + c];
+    auto out = std::make_shared<Texture>(source->width(), source->height());
+    std::vector<uint8_t>& dst = out->editPixels();
+    for (int c = 0; c < 3; ++c) {
+        // Half the grain's contrast goes: the vertex colours carry the look.
+        float mean = static_cast<float>(std::max(sum[c] / count, 1.0));
+        for (size_t i = 0; i < count; ++i) {
+            float v = 0.5f + (px[i * 4 + c] / mean - 1.0f) * 0.35f;
+            dst[i * 4 + c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        dst[i * 4 + 3] = 255;
+    out->setName(std::string("neutral:") + assetPath);
+    cache[assetPath] = out;
+    return out;
+}
+
+std::shared_ptr<Material> makeTerrainMaterial() {
+    auto m = std::make_shared<Material>(terrainShader());
+    m->setName("terrain");
+    const char* slots[][2] = {{"_Grass", "images/tex_grass.png"},
+                              {"_Mud", "images/tex_mud.png"},
+                              {"_Snow", "images/tex_snow.png"},
+                              {"_Rock", "images/tex_rock.png"},
+                              {"_Sand", "images/tex_sand.png"}};
+    for (auto& s : slots) {
+        std::shared_ptr<Texture> t = neutralDetailTexture(s[1]);
+        // Without the image the ground is plain: 0.5 is the grain's average.
+        m->setTexture(s[0], t ? t : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
+    }
+    m->setFloat("_DetailScale", 1.0f / 6.0f);
+    m->setFloat("_DetailFade", 140.0f);
+    return m;
+}
+
+} // namespace offroad

@@ -1,0 +1,126 @@
+#include "game/locations/terrain_mesh.h"
+
+#include "game/locations/terrain_noise.h"
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace offroad {
+
+using namespace eng;
+
+namespace {
+
+// What every sample of the grid gives its vertex.
+struct SampleLook {
+    std::vector<Vec3> normals;
+    std::vector<Color> colors;
+    std::vector<Vec2> uv, uv2; // detail weights: (mud, snow), (rock, sand)
+};
+
+SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed) {
+    const int n = g.resolution;
+    const float cell = g.cellSize;
+    TerrainNoise noise(seed * 31u + 5u);
+    SampleLook s;
+    s.normals.resize(n * n);
+    s.colors.resize(n * n);
+    s.uv.resize(n * n);
+    s.uv2.resize(n * n);
+    auto H = [&](int x, int z) {
+        return g.heights[std::clamp(z, 0, n - 1) * n + std::clamp(x, 0, n - 1)];
+    };
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const int i = z * n + x;
+            s.normals[i] =
+                Vec3{H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1)}.normalized();
+            // Materials blended over the 3 x 3 neighbourhood: soft edges, a few metres wide.
+            std::array<float, kMaterialCount> w{};
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int xx = std::clamp(x + dx, 0, n - 1), zz = std::clamp(z + dz, 0, n - 1);
+                    float k = (dx == 0 ? 2.0f : 1.0f) * (dz == 0 ? 2.0f : 1.0f) / 16.0f;
+                    w[g.materials[zz * n + xx] % kMaterialCount] += k;
+                }
+            Color c{0, 0, 0, 1};
+            std::array<float, kSlotCount> slot{};
+            for (int m = 0; m < kMaterialCount; ++m) {
+                if (w[m] <= 0) continue;
+                c = c + look.ground[m] * w[m];
+                slot[look.slot[m]] += w[m];
+            }
+            // Patches: broad lighter and darker ground, and a finer mottle.
+            const float wx = g.origin.x + x * cell, wz = g.origin.z + z * cell;
+            float broad = noise.fbm(wx / 55.0f, wz / 55.0f, 3, 0.5f);
+            float fine = noise.at(wx / 6.5f + 50, wz / 6.5f);
+            float hue = noise.at(wx / 90.0f - 70, wz / 90.0f);
+            float bright = 1.0f + look.patchContrast * (broad * 1.2f + fine * 0.5f);
+            c = Color{c.r * bright * (1 + 0.06f * hue), c.g * bright,
+                      c.b * bright * (1 - 0.05f * hue), 1};
+            s.colors[i] = c;
+            s.uv[i] = {slot[kSlotMud], slot[kSlotSnow]};
+            s.uv2[i] = {slot[kSlotRock], slot[kSlotSand]};
+        }
+    return s;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<Mesh>> buildTerrainMeshes(const GeneratedLocation& g,
+                                                      const BiomeLook& look, uint32_t seed,
+                                                      int cellsPerChunk) {
+    std::vector<std::shared_ptr<Mesh>> out;
+    const int n = g.resolution;
+    if (n < 2) return out;
+    const SampleLook s = lookOfSamples(g, look, seed);
+    const int cells = n - 1, per = std::max(1, cellsPerChunk);
+    const int chunks = (cells + per - 1) / per;
+    for (int cz = 0; cz < chunks; ++cz)
+        for (int cx = 0; cx < chunks; ++cx) {
+            const int x0 = cx * per, z0 = cz * per;
+            const int x1 = std::min(cells, x0 + per), z1 = std::min(cells, z0 + per);
+            const int w = x1 - x0 + 1, d = z1 - z0 + 1;
+            std::vector<Vec3> pos;
+            std::vector<Vec3> nor;
+            std::vector<Color> col;
+            std::vector<Vec2> uv, uv2;
+            pos.reserve(w * d);
+            nor.reserve(w * d);
+            col.reserve(w * d);
+            uv.reserve(w * d);
+            uv2.reserve(w * d);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    const int i = z * n + x;
+                    pos.push_back({x * g.cellSize, g.heights[i], z * g.cellSize});
+                    nor.push_back(s.normals[i]);
+                    col.push_back(s.colors[i]);
+                    uv.push_back(s.uv[i]);
+                    uv2.push_back(s.uv2[i]);
+                }
+            std::vector<uint32_t> tris;
+            tris.reserve((w - 1) * (d - 1) * 6);
+            for (int z = 0; z + 1 < d; ++z)
+                for (int x = 0; x + 1 < w; ++x) {
+                    uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
+                    // Clockwise seen from above, split along the diagonal from (x, z+1)
+                    // to (x+1, z) like the collision surface, so wheels touch what is drawn.
+                    tris.insert(tris.end(), {a, c, b, b, c, e});
+                }
+            auto mesh =
+                std::make_shared<Mesh>("terrain_" + std::to_string(cx) + "_" + std::to_string(cz));
+            mesh->setVertices(std::move(pos));
+            mesh->setNormals(std::move(nor));
+            mesh->setColors(std::move(col));
+            mesh->setUv(std::move(uv));
+            mesh->setUv2(std::move(uv2));
+            mesh->setTriangles(std::move(tris));
+            out.push_back(std::move(mesh));
+        }
+    return out;
+}
+
+} // namespace offroad

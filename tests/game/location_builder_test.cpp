@@ -1,0 +1,171 @@
+// The location builder in a headless scene: what it creates, that the collision
+// ground lies where the generator put the track, and bad scene data.
+#include "game/locations/location_builder.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "support/scene_fixture.h"
+
+#include <cmath>
+
+using namespace offroad;
+using offroad::testing::SceneFixture;
+
+namespace {
+
+// A small location: quick to build, with every kind of zone and prop.
+const char* kScene = R"({"objects": [
+  {"name": "Location", "position": [30, 5, -20], "components": [{"class": "LocationBuilder", "fields": {
+    "seed": 4, "biome": "Forest", "resolution": 97, "size": 240, "hillHeight": 18,
+    "routeLength": 320, "maxGrade": 12, "trackWidth": 7, "mudZones": 1, "snowZones": 1,
+    "trees": 40, "rocks": 12, "spawnPoint": "PlayerSpawn"}}]},
+  {"name": "PlayerSpawn"}
+]})";
+
+class LocationBuilderTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        loadInline(kScene);
+        builder = find("Location")->getComponent<LocationBuilder>();
+        ASSERT_NE(builder, nullptr);
+    }
+    eng::Vec3 world(eng::Vec3 local) { return find("Location")->transform().transformPoint(local); }
+    LocationBuilder* builder = nullptr;
+};
+
+} // namespace
+
+TEST_F(LocationBuilderTest, ZonesAreTaggedTriggersOnTheTrack) {
+    const GeneratedLocation& g = builder->location();
+    struct Case {
+        const char* object;
+        const char* tag;
+    } cases[] = {{"Location/RaceStart", "Start"},
+                 {"Location/RaceFinish", "Finish"},
+                 {"Location/MudZone1", "mud"},
+                 {"Location/SnowZone1", "snow"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        eng::Object* o = find(c.object);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->tag(), c.tag);
+        auto* box = o->getComponent<eng::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        // The box stands on the track: its centre is within a few metres of the centre line.
+        eng::Vec3 p =
+            find("Location")->transform().inverseTransformPoint(o->transform().position());
+        float nearest = 1e9f;
+        for (auto& r : g.route)
+            nearest = std::min(nearest, std::hypot(p.x - r.x, p.z - r.z));
+        EXPECT_LT(nearest, 1.0f);
+    }
+    // The arches' posts are solid.
+    auto* arch = find("Location/RaceFinish/FinishArch");
+    ASSERT_NE(arch, nullptr);
+    auto* post = arch->getComponent<eng::BoxCollider>();
+    ASSERT_NE(post, nullptr);
+    EXPECT_FALSE(post->isTrigger);
+}
+
+TEST_F(LocationBuilderTest, CollisionGroundFollowsTheGeneratedTrack) {
+    const GeneratedLocation& g = builder->location();
+    auto* physics = engine().service<eng::PhysicsWorld>();
+    ASSERT_NE(physics, nullptr);
+    step(2); // the world builds the heightfield at its next step
+    // Down onto the track at points along it: the hit lies at the generated height,
+    // which a grid laid the wrong way round or shifted by a cell would miss.
+    for (size_t i = 5; i < g.route.size(); i += 17) {
+        eng::Vec3 r = g.route[i];
+        eng::RaycastHit hit;
+        eng::Vec3 top = world({r.x, r.y + 30, r.z});
+        ASSERT_TRUE(physics->raycast(top, eng::Vec3::down(), 80, hit)) << i;
+        EXPECT_NEAR(hit.point.y, world({r.x, g.heightAt(r.x, r.z), r.z}).y, 0.05f) << i;
+        EXPECT_NE(dynamic_cast<eng::TerrainCollider*>(hit.collider), nullptr);
+    }
+    // Mud zones are mud underfoot too.
+    auto* terrain = find("Location/Terrain")->getComponent<eng::TerrainCollider>();
+    eng::Vec3 mud = find("Location/Terrain")
+                        ->transform()
+                        .inverseTransformPoint(find("Location/MudZone1")->transform().position());
+    int m = terrain->grid.materialAt(mud.x, mud.z);
+    ASSERT_LT(m, static_cast<int>(terrain->materialSurfaces.size()));
+    EXPECT_EQ(terrain->materialSurfaces[m], "mud");
+}
+
+TEST_F(LocationBuilderTest, TreesAndRocksAreObstaclesAndTheSpawnFacesTheTrack) {
+    const GeneratedLocation& g = builder->location();
+    int solid = 0;
+    for (auto& p : g.props)
+        if (p.kind == Prop::Kind::Rock || p.kind == Prop::Kind::Pine ||
+            p.kind == Prop::Kind::Broadleaf || p.kind == Prop::Kind::DeadTree ||
+            p.kind == Prop::Kind::Cactus)
+            ++solid;
+    ASSERT_GT(solid, 20);
+    EXPECT_EQ(static_cast<int>(find("Location/Props/Obstacles")->transform().childCount()), solid);
+
+    // A ray at knee height runs into the first tree trunk.
+    step(2);
+    auto* physics = engine().service<eng::PhysicsWorld>();
+    for (auto& p : g.props) {
+        if (p.kind != Prop::Kind::Pine && p.kind != Prop::Kind::Broadleaf) continue;
+        eng::Vec3 trunk = world(p.position + eng::Vec3{0, 0.8f, 0});
+        eng::RaycastHit hit;
+        ASSERT_TRUE(physics->raycast(trunk + eng::Vec3{-3, 0, 0}, eng::Vec3::right(), 6, hit));
+        EXPECT_LT(hit.distance, 3.0f);
+        break;
+    }
+
+    eng::Transform& spawn = find("PlayerSpawn")->transform();
+    EXPECT_LT(eng::distance(spawn.position(), world(g.spawnPosition)), 0.01f);
+    eng::Vec3 along = (world(g.route[10]) - world(g.route[0])).normalized();
+    EXPECT_GT(spawn.forward().dot(along), 0.9f);
+}
+
+TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
+    eng::Transform* terrain = find("Location/Terrain")->transform().find("TerrainChunk0");
+    ASSERT_NE(terrain, nullptr);
+    const GeneratedLocation& g = builder->location();
+    float covered = 0;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        auto* f = t->object().getComponent<eng::MeshFilter>();
+        ASSERT_NE(f, nullptr);
+        const eng::Mesh& m = *f->mesh;
+        ASSERT_EQ(m.uv().size(), m.vertices().size());
+        ASSERT_EQ(m.uv2().size(), m.vertices().size());
+        for (size_t i = 0; i < m.uv().size(); ++i) {
+            float sum = m.uv()[i].x + m.uv()[i].y + m.uv2()[i].x + m.uv2()[i].y;
+            ASSERT_LE(sum, 1.0001f);
+            ASSERT_GE(std::min({m.uv()[i].x, m.uv()[i].y, m.uv2()[i].x, m.uv2()[i].y}), 0.0f);
+        }
+        covered += m.bounds().size().x * m.bounds().size().z;
+    }
+    float side = g.cellSize * (g.resolution - 1);
+    EXPECT_NEAR(covered, side * side, side * side * 0.01f);
+}
+
+TEST(LocationBuilderData, BiomesReadByNameOrNumber) {
+    struct Case {
+        const char* json;
+        bool ok;
+        Biome biome;
+    } cases[] = {{"\"FrozenLake\"", true, Biome::FrozenLake},
+                 {"3", true, Biome::Desert},
+                 {"\"Lava\"", false, Biome::Meadow},
+                 {"12", false, Biome::Meadow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        eng::Engine engine;
+        eng::LoadContext ctx(engine, "test.json");
+        Biome b = Biome::Meadow;
+        if (c.ok) {
+            readValue(eng::Json::parse(c.json), b, ctx);
+            EXPECT_EQ(b, c.biome);
+        } else {
+            EXPECT_THROW(readValue(eng::Json::parse(c.json), b, ctx), eng::DataError);
+        }
+    }
+}
