@@ -98,10 +98,8 @@ private:
     float compression_ = 0; // m
     bool grounded_ = false;
     WheelHit hit_;
-    Vec3 mountWorld_;                                     // mount point at the last step
-    Vec3 upWorld_{0, 1, 0};                               // body up at the last step
-    Quat bodyRotation_;                                   // body rotation at the last step
     float lastMotor_ = 0, lastBrake_ = 0, lastSteer_ = 0; // inputs at the last step
+    float steerSin_ = 0, steerCos_ = 1;                   // of lastSteer_
     bool warnedNonFinite_ = false;
 };
 

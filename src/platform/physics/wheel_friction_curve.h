@@ -28,9 +28,25 @@ struct WheelFrictionCurve {
     float stiffness = 1.0f;        // multiplies the whole curve; 0 switches the tyre's grip off
 
     // Curve value at a sliding speed (m/s); the sign of slip is ignored.
-    float evaluate(float slip) const;
+    float evaluate(float slip) const {
+        float s = slip < 0 ? -slip : slip;
+        if (!(s == s) || !isFiniteValue(extremumValue) || !isFiniteValue(asymptoteValue)) return 0;
+        if (s < extremumSlip) {
+            // Rising part: a parabola from 0 whose slope is zero at the extremum.
+            float t = s / extremumSlip;
+            return extremumValue * t * (2 - t);
+        }
+        if (s < asymptoteSlip) {
+            float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+            return extremumValue + (asymptoteValue - extremumValue) * t * t * (3 - 2 * t);
+        }
+        return asymptoteValue;
+    }
     // The largest value the curve reaches (the grip a tyre holds with while standing).
     float peak() const { return extremumValue > asymptoteValue ? extremumValue : asymptoteValue; }
+
+private:
+    static bool isFiniteValue(float v) { return v - v == 0; }
 };
 
 // Curve value that means a friction coefficient of 1 (force equal to the wheel's load).

@@ -211,6 +211,7 @@ private:
     void writeBack();
     void restoreSafeState(BodyState& b);
     void updateWheels(float dt);
+    btVector3 mountPoint(const WheelCollider& w, const BodyState& b) const;
     void collectEvents();
     void deliverEvents();
     void endPairsOf(int key, const Collider* collider);

@@ -119,9 +119,10 @@ bool WorldImpl::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistanc
 }
 
 int WorldImpl::surfaceAt(const ColliderState& s, const btVector3& worldPoint) const {
-    if (s.collider && s.collider->shape() == ColliderShape::Terrain) {
+    if (!s.materialSurfaces.empty() && s.object && s.collider->shape() == ColliderShape::Terrain) {
         auto& terrain = static_cast<const TerrainCollider&>(*s.collider);
-        btVector3 local = rigidFrame(terrain.transform()).invXform(worldPoint);
+        // The object's pose is Bullet's less the grid's centring offset.
+        btVector3 local = s.lastPose.invXform(worldPoint) + s.offset.getOrigin();
         int m = terrain.grid.materialAt(local.x(), local.z());
         if (m >= 0 && m < static_cast<int>(s.materialSurfaces.size()) && s.materialSurfaces[m] >= 0)
             return s.materialSurfaces[m];

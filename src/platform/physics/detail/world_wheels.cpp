@@ -14,6 +14,8 @@ namespace {
 // Below this sliding speed (m/s) a tyre holds with its peak grip whatever the
 // slip, so a standing car stands instead of creeping down a slope.
 constexpr float kHoldSpeed = 1.0f;
+// Below this rolling speed (m/s) rolling drag fades out.
+constexpr float kRollingFade = 0.5f;
 
 float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
@@ -35,29 +37,44 @@ TyreGrip gripOf(const WheelFrictionCurve& curve, float hold, float loadGrip) {
 
 // The tyre force along a slip, and the slip it leaves at the end of the step. `free` is the
 // slip there would be without the tyre; each newton of force takes `removes` m/s of it away.
-// Solved for the end slip (|s| + removes x force(|s|) = |free|), so a stiff tyre cannot
-// overshoot; where the curve falls past its peak the smaller solution is taken.
+// Solved for the end slip x (x + removes x force(x) = |free|), so a stiff tyre cannot
+// overshoot. Up to the peak this has one solution, found in closed form (the floor is
+// constant, the rising curve a parabola); past the peak the smaller one is bisected for.
 float solveTyre(float free, float removes, const TyreGrip& g, float& endSlip) {
     float a = std::fabs(free);
     float sign = free < 0 ? -1.0f : 1.0f;
     endSlip = free;
     if (!(a > 0) || !(g.scale > 0) || !(removes > 0)) return 0;
-    if (removes * g.force(0) >= a) {
+    const float ks = removes * g.scale; // slip removed per curve unit
+    if (ks * g.floor >= a) {
         endSlip = 0; // the tyre holds: no slip left
         return sign * a / removes;
     }
-    auto excess = [&](float x) { return x + removes * g.force(x) - a; };
-    float lo = 0, hi = a;
-    float peakSlip = g.curve.extremumSlip > 0 ? std::min(g.curve.extremumSlip, a) : 0.0f;
-    if (excess(peakSlip) >= 0)
-        hi = peakSlip;
-    else
-        lo = peakSlip;
-    for (int i = 0; i < 14; ++i) {
-        float mid = 0.5f * (lo + hi);
-        (excess(mid) >= 0 ? hi : lo) = mid;
+    const WheelFrictionCurve& c = g.curve;
+    const float e = c.extremumSlip, ve = std::max(0.0f, finiteOr(c.extremumValue, 0));
+    float x = -1;
+    if (e > 0 && std::isfinite(e) && a <= e + ks * std::max(ve, g.floor)) {
+        // Where the rising curve reaches the floor; below it the floor holds.
+        float floorEnd = g.floor >= ve ? e : e * (1 - std::sqrt(1 - g.floor / ve));
+        float onFloor = a - ks * g.floor;
+        if (onFloor <= floorEnd) {
+            x = onFloor;
+        } else {
+            // x + ks ve (2x/e - x²/e²) = a: the smaller root of A x² - B x + a = 0.
+            float A = ks * ve / (e * e), B = 1 + 2 * ks * ve / e;
+            float d = std::max(0.0f, B * B - 4 * A * a);
+            x = A > 1e-12f ? (B - std::sqrt(d)) / (2 * A) : a / B;
+            x = std::clamp(x, floorEnd, e);
+        }
+    } else {
+        auto excess = [&](float s) { return s + ks * std::max(c.evaluate(s), g.floor) - a; };
+        float lo = e > 0 && std::isfinite(e) ? std::min(e, a) : 0.0f, hi = a;
+        for (int i = 0; i < 12; ++i) {
+            float mid = 0.5f * (lo + hi);
+            (excess(mid) >= 0 ? hi : lo) = mid;
+        }
+        x = 0.5f * (lo + hi);
     }
-    float x = 0.5f * (lo + hi);
     endSlip = sign * x;
     return sign * g.force(x);
 }
@@ -71,14 +88,26 @@ float resist(float spin, float torque, float inertia, float dt) {
 
 } // namespace
 
+// The wheel's mount point in the world. For a wheel right under its body's object
+// (the usual rig) it comes from the body's Bullet pose, without walking the hierarchy.
+btVector3 WorldImpl::mountPoint(const WheelCollider& w, const BodyState& b) const {
+    const Transform& t = w.transform();
+    if (t.parent() != &b.rb->transform() || b.rb->transform().localScale() != Vec3::one())
+        return toBt(t.transformPoint(w.center));
+    Vec3 local = t.localRotation() * w.center.scale(t.localScale()) + t.localPosition();
+    const btTransform& frame = b.rigid->getWorldTransform();
+    return frame * (toBt(local) - b.com);
+}
+
 void WorldImpl::stopWheelsOf(const RigidBody& rb) {
     for (WheelCollider* w : wheels_)
         if (w->body_ == &rb) w->spin_ = 0;
 }
 
 void WorldImpl::updateWheels(float dt) {
+    // Bodies' bounds are a step old here, as they are for Bullet's own vehicle: good
+    // enough for wheels, and refreshing them would cost as much as the rays.
     if (wheels_.empty()) return;
-    refreshAabbs();
     if (wheelScratch_.size() < wheels_.size()) wheelScratch_.resize(wheels_.size());
     for (auto& b : bodies_)
         b->groundedWheels = b->brakedWheels = 0;
@@ -104,6 +133,10 @@ void WorldImpl::updateWheels(float dt) {
         float brake = std::max(0.0f, finiteOr(w.brakeTorque, 0));
         float steer = finiteOr(w.steerAngle, 0);
         bool changed = motor != w.lastMotor_ || brake != w.lastBrake_ || steer != w.lastSteer_;
+        if (steer != w.lastSteer_) {
+            w.steerSin_ = std::sin(steer * kDeg2Rad);
+            w.steerCos_ = std::cos(steer * kDeg2Rad);
+        }
         w.lastMotor_ = motor;
         w.lastBrake_ = brake;
         w.lastSteer_ = steer;
@@ -114,7 +147,7 @@ void WorldImpl::updateWheels(float dt) {
 
         const btTransform& tr = r.getWorldTransform();
         btVector3 up = tr.getBasis().getColumn(1);
-        btVector3 mount = toBt(w.transform().transformPoint(w.center));
+        btVector3 mount = mountPoint(w, *b);
         float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
         float travel = std::max(0.0f, finiteOr(w.suspensionDistance, 0));
         float reach = travel + radius;
@@ -169,8 +202,7 @@ void WorldImpl::updateWheels(float dt) {
 
         // Directions along the ground: the steered heading and its right.
         const btTransform& tr = r.getWorldTransform();
-        float steer = w.lastSteer_ * kDeg2Rad;
-        btVector3 heading = tr.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer));
+        btVector3 heading = tr.getBasis() * btVector3(w.steerSin_, 0, w.steerCos_);
         const btVector3& n = ws.normal;
         btVector3 forward = heading - n * heading.dot(n);
         if (forward.length2() < 1e-8f)
@@ -230,6 +262,14 @@ void WorldImpl::updateWheels(float dt) {
         float slipLat = 0;
         float fLat = -solveTyre(vLatNext, dt / massLat, gripLat, slipLat);
 
+        // Rolling drag: a force against the rolling, fading out towards standstill (it
+        // never holds a car), and never more than stops the rolling this step.
+        float rollingDrag = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * ws.load *
+                            std::min(1.0f, std::fabs(vLongNext) / kRollingFade);
+        float fRolling =
+            -std::copysign(std::min(rollingDrag, massLong * std::fabs(vLongNext) / dt), vLongNext);
+        vLongNext += fRolling * dt / massLong;
+
         // Along: first try a wheel held still by its brake, then a turning wheel.
         float fLong = 0, slipLong = 0;
         bool locked = false;
@@ -268,13 +308,12 @@ void WorldImpl::updateWheels(float dt) {
             newSpin = spin + dt * (motor + brakeTorque - radius * fLong) / inertia;
             // A slipping brake slows the wheel but never turns it backwards.
             if (brakeTorque != 0 && (newSpin > 0) == (brakeTorque > 0)) newSpin = 0;
-            float rolling = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * ws.load * radius;
-            newSpin = resist(newSpin, rolling, inertia, dt);
         }
         w.hit_.forwardSlip = slipLong;
         w.hit_.sidewaysSlip = slipLat;
 
-        btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * fLong + side * fLat;
+        btVector3 force =
+            tr.getBasis().getColumn(1) * ws.load + forward * (fLong + fRolling) + side * fLat;
         if (!isFinite(force) || !std::isfinite(newSpin)) {
             warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
                                              "' computed a non-finite force; it was skipped");
