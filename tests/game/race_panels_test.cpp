@@ -153,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"WinGarage", ExitCase::Panel::Win, true, false, "garage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RacePanels, WithBothPanelsUpOneTapAsksForOneAdvert) {
+    loadRaceAfterMenu();
+    car().isAlife = false;
+    pause();
+    ASSERT_EQ(textDrawn(race_fonts::title, true), "PauseTryagain");
+    const int before = rewardedVideoShows();
+    click(race_ui::restart); // the two panels' restart buttons lie on each other
+    EXPECT_EQ(rewardedVideoShows() - before, 1);
+    step();
+    EXPECT_EQ(engine().sceneName(), "race");
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+}
+
 TEST_F(RacePanels, TryAgainRestartLeavesTheTimeScaleToTheReloadedScene) {
     loadRace();
     car().isAlife = false;
