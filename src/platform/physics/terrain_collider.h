@@ -8,8 +8,9 @@
 
 namespace eng {
 
-// Ground from a height grid. Always static; each grid cell can have its own
-// ground material, mapped to a ground surface by name.
+// Ground from a height grid. Always static (also under a rigid body); the object's
+// scale is not applied. Each grid cell can have its own ground material, mapped to a
+// ground surface by name. Set a new grid with setGrid() (scene data: field "grid").
 class TerrainCollider : public Collider {
 public:
     TerrainCollider() : Collider(ColliderShape::Terrain) {}

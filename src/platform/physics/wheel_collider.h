@@ -30,13 +30,14 @@ struct SuspensionSpring {
 
 // Where a grounded wheel touches the ground.
 struct WheelHit {
-    Vec3 point;             // world contact point
-    Vec3 normal;            // ground normal
-    Vec3 forwardDir;        // rolling direction along the ground (steering included)
-    Vec3 sidewaysDir;       // to the right of forwardDir, along the ground
-    float force = 0;        // suspension load, N
-    float forwardSlip = 0;  // m/s: wheel surface speed minus ground speed along forwardDir
-    float sidewaysSlip = 0; // m/s: sideways sliding speed along sidewaysDir
+    Vec3 point;       // world contact point
+    Vec3 normal;      // ground normal
+    Vec3 forwardDir;  // rolling direction along the ground (steering included)
+    Vec3 sidewaysDir; // to the right of forwardDir, along the ground
+    float force = 0;  // suspension load, N
+    // Slips at the end of the step, as the friction curves measure them (see WheelFrictionCurve).
+    float forwardSlip = 0;  // wheel surface speed minus ground speed along forwardDir
+    float sidewaysSlip = 0; // sideways sliding along sidewaysDir
     Collider* collider = nullptr;
     const GroundSurface* surface = nullptr;
 };

@@ -14,6 +14,10 @@ namespace {
 // Below this sliding speed (m/s) a tyre holds with its peak grip whatever the
 // slip, so a standing car stands instead of creeping down a slope.
 constexpr float kHoldSpeed = 1.0f;
+// Slip speeds are measured as they would be at this rolling speed (m/s) or below:
+// faster, the same slip speed counts for less, so grip follows the slip angle and the
+// slip ratio at speed rather than the raw sliding speed.
+constexpr float kSlipReference = 10.0f;
 // Below this rolling speed (m/s) rolling drag fades out.
 constexpr float kRollingFade = 0.5f;
 
@@ -258,9 +262,12 @@ void WorldImpl::updateWheels(float dt) {
         float vLatNext = vLat + gravity.dot(side) * dt;
         float vLongNext = vLong + gravity.dot(forward) * dt;
 
+        // Slips are measured in m/s up to kSlipReference of rolling speed, scaled down above.
+        const float measure = kSlipReference / std::max(std::fabs(vLong), kSlipReference);
+
         // Across: the tyre pushes against the sideways sliding.
         float slipLat = 0;
-        float fLat = -solveTyre(vLatNext, dt / massLat, gripLat, slipLat);
+        float fLat = -solveTyre(vLatNext * measure, measure * dt / massLat, gripLat, slipLat);
 
         // Rolling drag: a force against the rolling, fading out towards standstill (it
         // never holds a car), and never more than stops the rolling this step.
@@ -275,7 +282,7 @@ void WorldImpl::updateWheels(float dt) {
         bool locked = false;
         float brakeTorque = 0; // the brake's torque on a turning wheel
         if (brake > 0) {
-            float f = solveTyre(-vLongNext, dt / massLong, gripLong, slipLong);
+            float f = solveTyre(-vLongNext * measure, measure * dt / massLong, gripLong, slipLong);
             // What the brake must give for the wheel to end the step at rest.
             float needed = -inertia * spin / dt - motor + radius * f;
             if (std::fabs(needed) <= brake) {
@@ -289,7 +296,8 @@ void WorldImpl::updateWheels(float dt) {
         if (!locked) {
             float freeSpin = spin + dt * (motor + brakeTorque) / inertia;
             float removes = dt * (radius * radius / inertia + 1.0f / massLong);
-            fLong = solveTyre(freeSpin * radius - vLongNext, removes, gripLong, slipLong);
+            fLong = solveTyre((freeSpin * radius - vLongNext) * measure, removes * measure,
+                              gripLong, slipLong);
         }
         // Both directions share one grip budget (an ellipse of the two capacities).
         float capLong = gripLong.force(std::fabs(slipLong));
