@@ -19,24 +19,30 @@ const std::map<std::string, Shape> kShapes = {
     {"print", {2, 5}},  {"expect", {3, -1}}, {"screenshot", {2, 2}},
 };
 
-std::vector<std::string> splitWords(const std::string& line) {
+std::vector<std::string> splitWords(const std::string& line, std::vector<bool>& quoted) {
     std::vector<std::string> words;
     std::string cur;
-    bool inQuotes = false, have = false;
+    bool inQuotes = false, have = false, wasQuoted = false;
     for (char c : line) {
         if (c == '"') {
             inQuotes = !inQuotes;
-            have = true;
+            have = wasQuoted = true;
         } else if (!inQuotes && (c == ' ' || c == '\t' || c == '\r')) {
-            if (have) words.push_back(cur);
+            if (have) {
+                words.push_back(cur);
+                quoted.push_back(wasQuoted);
+            }
             cur.clear();
-            have = false;
+            have = wasQuoted = false;
         } else {
             cur += c;
             have = true;
         }
     }
-    if (have) words.push_back(cur);
+    if (have) {
+        words.push_back(cur);
+        quoted.push_back(wasQuoted);
+    }
     return words;
 }
 
@@ -58,7 +64,8 @@ Script parseScript(const std::string& text) {
                 break;
             }
         }
-        auto words = splitWords(raw);
+        std::vector<bool> quoted;
+        auto words = splitWords(raw, quoted);
         if (words.empty()) continue;
         auto it = kShapes.find(words[0]);
         int n = static_cast<int>(words.size());
@@ -70,7 +77,7 @@ Script parseScript(const std::string& text) {
                 s.error = "line " + std::to_string(number) + ": wrong number of words for '" +
                           words[0] + "'";
         }
-        s.lines.push_back({number, std::move(words)});
+        s.lines.push_back({number, std::move(words), std::move(quoted)});
     }
     return s;
 }

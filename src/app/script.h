@@ -9,6 +9,7 @@ namespace offroad {
 struct ScriptLine {
     int number = 0;
     std::vector<std::string> words;
+    std::vector<bool> quoted; // the word was written in "double quotes": always a string
 };
 
 struct Script {

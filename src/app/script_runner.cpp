@@ -211,7 +211,7 @@ bool ScriptRunner::execute(const ScriptLine& line) {
             } else {
                 try {
                     eng::LoadContext ctx(engine, "script line " + std::to_string(line.number));
-                    field->read(*c, parseLoose(w[4]), ctx);
+                    field->read(*c, line.quoted[4] ? eng::Json(w[4]) : parseLoose(w[4]), ctx);
                     ctx.resolveReferences([&](const std::string& p) { return object(p); });
                 } catch (const std::exception& e) {
                     failure(line, e.what());
@@ -342,6 +342,8 @@ bool ScriptRunner::expect(const ScriptLine& line) {
         return false;
     }
     std::string expected = joinFrom(w, at);
+    // A value written in quotes is a string, even when it looks like a number.
+    const bool expectString = at + 1 == w.size() && line.quoted[at];
     const std::string& form = w[1];
     bool ok = false;
     if (form == "store") {
@@ -361,7 +363,8 @@ bool ScriptRunner::expect(const ScriptLine& line) {
         ok = name == en && (ei.empty() || ei == index);
     } else if (form == "field") {
         std::string value = shown.substr(shown.find(" = ") + 3);
-        ok = sameValue(parseLoose(expected), parseLoose(value));
+        ok =
+            sameValue(expectString ? eng::Json(expected) : parseLoose(expected), parseLoose(value));
     } else if (form == "position") {
         std::istringstream a(shown.substr(9 + w[2].size() + 1)), b(expected);
         float x, y, z, ex, ey, ez;
