@@ -89,7 +89,7 @@ const btVector3 kMounts[4] = {
 std::map<std::pair<int, int>, double> gStepMicros;
 std::map<std::pair<int, int>, double> gAllocsPerStep;       // operator new
 std::map<std::pair<int, int>, double> gBulletAllocsPerStep; // Bullet's allocator
-enum Kind { kOurs, kBullet, kFloor };
+enum Kind { kOurs, kBullet, kFloor, kOursRocks };
 
 // ---------------------------------------------------------------- ours
 
@@ -99,8 +99,17 @@ struct OurScene {
     std::vector<eng::RigidBody*> bodies;
     std::vector<eng::WheelCollider*> wheels; // four per body
 
-    explicit OurScene(int vehicles) {
+    explicit OurScene(int vehicles, int rocks = 0) {
         eng::installPhysics(engine);
+        // Static props as a location has them: spheres under a few shared parents.
+        eng::Object* props = engine.createObject("Props");
+        eng::Object* obstacles = engine.createObject("Obstacles", &props->transform());
+        for (int i = 0; i < rocks; ++i) {
+            float x = 20 + (i % 60) * 8.0f, z = 20 + (i / 60) * 8.0f + 4;
+            eng::Object* rock = engine.createObject("Rock", &obstacles->transform());
+            rock->transform().setPosition({x, hill(x, z), z});
+            rock->addComponent<eng::SphereCollider>()->radius = 0.8f;
+        }
         world = engine.service<eng::PhysicsWorld>();
         eng::Object* ground = engine.createObject("Terrain");
         eng::HeightGrid g;
@@ -339,6 +348,14 @@ void BM_FloorRaysAndStep(benchmark::State& s) {
     run<FloorScene>(s, kFloor);
 }
 
+// Vehicles among 2000 static rocks: what a location's props add to a step.
+struct OursAmongRocks : Ours {
+    explicit OursAmongRocks(int n) : Ours(n, 2000) {}
+};
+void BM_OurWheelCollidersAmong2000Rocks(benchmark::State& s) {
+    run<OursAmongRocks>(s, kOursRocks);
+}
+
 BENCHMARK(BM_OurWheelColliders)->Arg(1)->Arg(10)->Arg(11)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletRaycastVehicle)
     ->Arg(1)
@@ -347,6 +364,7 @@ BENCHMARK(BM_BulletRaycastVehicle)
     ->Arg(50)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorRaysAndStep)->Arg(1)->Arg(10)->Arg(11)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurWheelCollidersAmong2000Rocks)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -373,5 +391,8 @@ int main(int argc, char** argv) {
                     floor > 0 ? ours / floor : 0.0, ours / 1000, gAllocsPerStep[{kOurs, n}],
                     gBulletAllocsPerStep[{kOurs, n}]);
     }
+    if (auto it = gStepMicros.find({kOursRocks, 11}); it != gStepMicros.end())
+        std::printf("\n11 vehicles among 2000 static rocks: %.3f ms per step (%.3f without them)\n",
+                    it->second / 1000, gStepMicros[{kOurs, 11}] / 1000);
     return 0;
 }

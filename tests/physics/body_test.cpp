@@ -187,17 +187,43 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
 }
 
 TEST_F(PhysicsTest, StaticColliderFollowsItsObject) {
-    Object* wall = staticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    Object* group = object("Props", {0, 0, 0});
+    Object* wall = object("Wall", {0, 0, 0}, group);
+    addBox(wall, {1, 1, 1});
     eng::RaycastHit hit;
     ASSERT_TRUE(world().lineCast({0, 10, 0}, {0, -10, 0}, hit));
+    // A first move is noticed within eight steps, later ones at the next step.
     wall->transform().setPosition({5, 0, 0});
-    steps(1);
+    steps(8);
     EXPECT_FALSE(world().lineCast({0, 10, 0}, {0, -10, 0}, hit));
     EXPECT_TRUE(world().lineCast({5, 10, 0}, {5, -10, 0}, hit));
-    // A body that lands on it where it is now.
-    Object* box = dynamicBox("Box", {5, 3, 0}, {0.5f, 0.5f, 0.5f});
+    wall->transform().setPosition({8, 0, 0});
+    steps(1);
+    EXPECT_TRUE(world().lineCast({8, 10, 0}, {8, -10, 0}, hit));
+    // Moving the parent moves it too.
+    group->transform().setPosition({0, 0, 3});
+    steps(1);
+    EXPECT_TRUE(world().lineCast({8, 10, 3}, {8, -10, 3}, hit));
+    // A body lands on it where it is now.
+    Object* box = dynamicBox("Box", {8, 3, 3}, {0.5f, 0.5f, 0.5f});
     seconds(2);
     EXPECT_NEAR(box->transform().position().y, 0.75f, 0.02f);
+}
+
+TEST_F(PhysicsTest, ManyStaticCollidersUnderOneParentFollowIt) {
+    Object* group = object("Rocks", {0, 0, 0});
+    for (int i = 0; i < 40; ++i) {
+        Object* rock = object("Rock", {i * 3.0f, 0, 0}, group);
+        rock->addComponent<eng::SphereCollider>()->radius = 0.5f;
+    }
+    steps(1);
+    group->transform().setPosition({0, 0, 10});
+    steps(8);
+    eng::RaycastHit hit;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(world().lineCast({i * 3.0f, 10, 10}, {i * 3.0f, -10, 10}, hit)) << i;
+        EXPECT_FALSE(world().lineCast({i * 3.0f, 10, 0}, {i * 3.0f, -10, 0}, hit)) << i;
+    }
 }
 
 TEST_F(PhysicsTest, DeactivatedBodyLeavesTheWorldAndComesBack) {

@@ -33,7 +33,9 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh, Terrain };
 // Base of every collider. A collider belongs to the nearest enabled RigidBody on
 // its object or above it (all of a body's colliders form one compound shape in
 // the body's frame, children's transforms included); without one it is static,
-// and follows its object if that is moved.
+// and follows its object (or a parent) when that is moved: a static trigger, or a
+// static collider that has moved before, at the next step; any other static collider
+// within eight steps (there may be thousands, so they are looked at in turns).
 //
 // A trigger takes no part in contacts; it reports onTriggerBegin/onTriggerEnd,
 // once per entry and exit of each rigid body (or static collider).
@@ -47,8 +49,10 @@ public:
     const std::string& tag() const { return object().tag(); }
     // The body this collider moves with, or nullptr when it is static.
     RigidBody* attachedRigidbody() const;
-    // Rebuilds the collider after its surface was changed at run time (shape values,
-    // size, centre and the trigger flag are noticed by themselves).
+    // Rebuilds the collider at the next step. Needed after changing `surface` at run
+    // time; shape values (size, centre, radius, the trigger flag) are noticed by
+    // themselves, at the next step for a body's colliders and triggers, within eight
+    // steps for other static colliders (refresh() makes that the next step too).
     void refresh();
 
     // Shape values as the world sees them (internal).

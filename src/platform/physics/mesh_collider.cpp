@@ -15,6 +15,7 @@ void MeshCollider::setMesh(std::vector<Vec3> newVertices, std::vector<int> newIn
     vertices = std::move(newVertices);
     indices = std::move(newIndices);
     ++version_;
+    refresh();
 }
 
 detail::ShapeKey MeshCollider::shapeKey() const {

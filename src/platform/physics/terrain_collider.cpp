@@ -50,6 +50,7 @@ void TerrainCollider::describe(Fields<TerrainCollider>& f) {
 void TerrainCollider::setGrid(HeightGrid newGrid) {
     grid = std::move(newGrid);
     ++version_;
+    refresh();
 }
 
 detail::ShapeKey TerrainCollider::shapeKey() const {

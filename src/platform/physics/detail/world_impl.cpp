@@ -58,6 +58,9 @@ WorldImpl::~WorldImpl() {
         removeFromWorld(*b);
     for (auto& s : colliders_)
         if (s->object) world_.removeCollisionObject(s->object.get());
+    statics_.clear();
+    riders_.clear();
+    watchedStatics_.clear();
     for (auto& s : colliders_)
         if (s->collider) s->collider->state_ = nullptr;
     for (auto& b : bodies_)
@@ -97,6 +100,7 @@ void WorldImpl::removeCollider(Collider& c) {
     ColliderState* s = c.state_;
     if (!s) return;
     endPairsOf(s->id, &c);
+    s->placement.release(ancestors_); // its parents may go in the same frame
     s->collider = nullptr;
     c.state_ = nullptr;
     if (s->body) s->body->needsRebuild = true;
@@ -177,7 +181,17 @@ void WorldImpl::detach(ColliderState& s) {
     if (s.object) {
         world_.removeCollisionObject(s.object.get());
         s.object.reset();
+        auto& list = s.entity.body ? riders_ : statics_;
+        if (s.slot >= 0 && s.slot < static_cast<int>(list.size()) && list[s.slot] == &s) {
+            list[s.slot] = list.back();
+            list[s.slot]->slot = s.slot;
+            list.pop_back();
+        }
+        s.slot = -1;
+        if (s.watchedEveryStep) std::erase(watchedStatics_, &s);
+        s.watchedEveryStep = false;
     }
+    s.placement.release(ancestors_);
 }
 
 void WorldImpl::flush() {
@@ -193,10 +207,7 @@ void WorldImpl::flush() {
                 s->body = nullptr;
                 s->childIndex = -1;
             }
-            if (s->object && s->entity.body == b.get()) {
-                world_.removeCollisionObject(s->object.get());
-                s->object.reset();
-            }
+            if (s->object && s->entity.body == b.get()) detach(*s);
         }
     }
     // Colliders that left.
@@ -434,7 +445,16 @@ void WorldImpl::attachStandalone(ColliderState& s, BodyState* ridingOn) {
     }
     world_.addCollisionObject(obj.get(), group, mask);
     s.object = std::move(obj);
-    s.watch.capture(c.transform(), nullptr);
+    auto& list = ridingOn ? riders_ : statics_;
+    s.slot = static_cast<int>(list.size());
+    list.push_back(&s);
+    // Static triggers are watched every step; other static colliders once they have moved.
+    s.watchedEveryStep = !ridingOn && trigger;
+    if (s.watchedEveryStep) watchedStatics_.push_back(&s);
+    if (ridingOn)
+        s.watch.capture(c.transform(), &ridingOn->rb->transform());
+    else
+        s.placement.capture(c.transform(), ancestors_, stepCount_);
     s.movedPending = false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/detail/ancestor_watch.h"
 #include "platform/physics/detail/bullet_math.h"
 #include "platform/physics/detail/transform_watch.h"
 #include "platform/physics/ground_surface.h"
@@ -67,14 +68,17 @@ struct ColliderState {
     bool needsShape = true;            // shape to be (re)built
     bool builtForBody = false;         // a concave mesh built as a hull for a body
     bool movedPending = false;         // its object moved; pose to be updated
+    int slot = -1;                     // standalone: index in statics_ or riders_
+    bool watchedEveryStep = false;     // static: in watchedStatics_
 
     // Where it lives: part of a body's compound, or an object of its own.
     BodyState* body = nullptr;
     int childIndex = -1;
     std::unique_ptr<btCollisionObject> object; // standalone (static or trigger)
     Entity entity;
-    btTransform lastPose; // standalone: pose last given to Bullet
-    TransformWatch watch; // to the body's object (parts) or to the root
+    btTransform lastPose;     // standalone: pose last given to Bullet
+    TransformWatch watch;     // parts and riding triggers: up to their body's object
+    PlacementWatch placement; // static colliders and static triggers: the object and its parents
 };
 
 struct BodyState {
@@ -207,6 +211,7 @@ private:
     void detectChanges();
     void syncBodies();
     void syncStandalone();
+    void moveStatic(ColliderState& s);
     void applyDrag(float dt);
     void writeBack();
     void restoreSafeState(BodyState& b);
@@ -241,6 +246,13 @@ private:
     btVector3 gravity_{0, -9.81f, 0};
     SurfaceTable surfaces_;
 
+    AncestorWatch ancestors_;             // parents of static colliders
+    std::vector<ColliderState*> statics_; // standalone colliders with no body (any order)
+    std::vector<ColliderState*> riders_;  // triggers riding on a body (any order)
+    // Static colliders looked at every step: triggers, and any that has moved once. The
+    // rest are looked at in turns, an eighth of them per step.
+    std::vector<ColliderState*> watchedStatics_;
+    void checkStatic(ColliderState& s);
     std::vector<std::unique_ptr<ColliderState>> colliders_; // id order
     std::vector<std::unique_ptr<BodyState>> bodies_;        // id order
     std::vector<WheelCollider*> wheels_;                    // id order

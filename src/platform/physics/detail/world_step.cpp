@@ -15,6 +15,8 @@ bool samePose(const btTransform& a, const btTransform& b) {
 float finiteOrZero(float v) {
     return std::isfinite(v) && v > 0 ? v : 0.0f;
 }
+// Static colliders not known to move are looked at once every this many steps.
+constexpr uint32_t kStaticTurns = 8;
 } // namespace
 
 void WorldImpl::step(float dt) {
@@ -35,13 +37,20 @@ void WorldImpl::step(float dt) {
 
 // Notices what gameplay code changed since the last step.
 void WorldImpl::detectChanges() {
-    for (auto& sp : colliders_) {
-        ColliderState& s = *sp;
-        if (!s.collider) continue;
+    // Static colliders, perhaps thousands: the ones known to move every step, the rest
+    // in turns (a static collider that starts moving is noticed within eight steps).
+    ancestors_.update(stepCount_);
+    for (size_t i = 0; i < watchedStatics_.size(); ++i)
+        checkStatic(*watchedStatics_[i]);
+    for (size_t i = stepCount_ % kStaticTurns; i < statics_.size(); i += kStaticTurns)
+        if (!statics_[i]->watchedEveryStep) checkStatic(*statics_[i]);
+    // Colliders on bodies: parts of a body, and triggers riding on one.
+    auto check = [&](ColliderState& s) {
+        if (!s.collider) return;
         if (s.collider->shapeKey() != s.applied) {
             s.needsShape = true;
             structureDirty_ = true;
-            continue;
+            return;
         }
         switch (s.watch.check()) {
         case TransformWatch::Change::None:
@@ -50,12 +59,17 @@ void WorldImpl::detectChanges() {
             s.movedPending = true;
             break;
         case TransformWatch::Change::Restructured:
-            // A new scale or parent: rebuild, and find the collider's body again.
             s.needsShape = true;
             structureDirty_ = true;
             break;
         }
-    }
+    };
+    for (auto& bp : bodies_)
+        for (ColliderState* p : bp->parts)
+            check(*p);
+    for (ColliderState* r : riders_)
+        check(*r);
+
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
         if (!b.rb) continue;
@@ -97,34 +111,62 @@ void WorldImpl::syncBodies() {
     }
 }
 
-// Static colliders that were moved, triggers riding on bodies, and parts moved
-// within their body.
+// Parts moved within their body, and triggers riding on bodies (every step).
 void WorldImpl::syncStandalone() {
-    for (auto& sp : colliders_) {
-        ColliderState& s = *sp;
-        if (!s.collider) continue;
-        if (s.body) {
-            if (!s.movedPending) continue;
+    for (auto& bp : bodies_) {
+        BodyState& b = *bp;
+        if (!b.rb) continue;
+        for (ColliderState* sp : b.parts) {
+            ColliderState& s = *sp;
+            if (!s.collider || !s.movedPending) continue;
             s.movedPending = false;
-            BodyState& b = *s.body;
             btTransform child = rigidFrame(b.rb->transform()).inverse() *
                                 rigidFrame(s.collider->transform()) * s.offset;
             child.setOrigin(child.getOrigin() - b.com);
             if (isFinite(child)) b.compound->updateChildTransform(s.childIndex, child, true);
             s.watch.capture(s.collider->transform(), &b.rb->transform());
-            continue;
         }
-        if (!s.object) continue;
-        bool riding = s.entity.body != nullptr;
-        if (!s.movedPending && !riding) continue;
+    }
+    for (ColliderState* sp : riders_) {
+        ColliderState& s = *sp;
+        if (!s.collider || !s.object) continue;
         s.movedPending = false;
         btTransform pose = standalonePose(s);
-        if (!isFinite(pose) || samePose(pose, s.lastPose)) continue;
-        s.object->setWorldTransform(pose);
-        s.lastPose = pose;
-        if (!riding) world_.updateSingleAabb(s.object.get());
-        s.watch.capture(s.collider->transform(), nullptr);
+        if (isFinite(pose) && !samePose(pose, s.lastPose)) {
+            s.object->setWorldTransform(pose);
+            s.lastPose = pose;
+        }
+        s.watch.capture(s.collider->transform(), &s.entity.body->rb->transform());
     }
+}
+
+void WorldImpl::checkStatic(ColliderState& s) {
+    if (!s.collider) return;
+    if (s.collider->shapeKey() != s.applied) {
+        s.needsShape = true;
+        structureDirty_ = true;
+        return;
+    }
+    int change = s.placement.check(stepCount_);
+    if (change == 1) {
+        if (!s.watchedEveryStep) {
+            s.watchedEveryStep = true;
+            watchedStatics_.push_back(&s);
+        }
+        moveStatic(s);
+    } else if (change == 2) {
+        s.needsShape = true; // a new scale or parent: rebuild, and look for a body again
+        structureDirty_ = true;
+    }
+}
+
+void WorldImpl::moveStatic(ColliderState& s) {
+    btTransform pose = standalonePose(s);
+    s.placement.refresh();
+    if (!isFinite(pose) || samePose(pose, s.lastPose)) return;
+    s.object->setWorldTransform(pose);
+    s.lastPose = pose;
+    world_.updateSingleAabb(s.object.get());
 }
 
 // Drag by our own rule, v x= 1 / (1 + drag x dt), instead of Bullet's damping.
