@@ -30,7 +30,8 @@ void AutomaticGearbox::update(float wheelRpm, float lowRange, float dt, const Ge
                               bool mayShiftUp) {
     sinceShift_ += dt;
     if (shifting_ > 0) {
-        shifting_ = std::max(0.0f, shifting_ - dt);
+        // A few microseconds left over from float steps count as done.
+        shifting_ = shifting_ - dt > 1e-4f ? shifting_ - dt : 0.0f;
         return;
     }
     if (gear_ <= 0 || sinceShift_ < s.minShiftInterval) return;
