@@ -105,7 +105,8 @@ struct OurScene {
         eng::Object* props = engine.createObject("Props");
         eng::Object* obstacles = engine.createObject("Obstacles", &props->transform());
         for (int i = 0; i < rocks; ++i) {
-            float x = 20 + (i % 60) * 8.0f, z = 20 + (i / 60) * 8.0f + 4;
+            // Away from where the vehicles drive: their cost per step, not their contacts.
+            float x = 320 + (i % 20) * 8.0f, z = 20 + (i / 20) * 4.5f;
             eng::Object* rock = engine.createObject("Rock", &obstacles->transform());
             rock->transform().setPosition({x, hill(x, z), z});
             rock->addComponent<eng::SphereCollider>()->radius = 0.8f;
