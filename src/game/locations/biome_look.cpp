@@ -32,8 +32,8 @@ BiomeLook make(Biome b) {
     case Biome::Meadow:
         break;
     case Biome::Forest:
-        l.ground[kGrass] = rgb(74, 118, 50);
-        l.ground[kTrack] = rgb(118, 94, 68);
+        l.ground[kGrass] = rgb(66, 104, 44);
+        l.ground[kTrack] = rgb(112, 88, 62);
         l.ground[kRock] = rgb(110, 108, 102);
         l.slot[kTrack] = kSlotMud;
         l.foliage = {rgb(52, 104, 40), rgb(70, 118, 44), rgb(44, 92, 38)};
@@ -50,9 +50,9 @@ BiomeLook make(Biome b) {
         l.trunk = rgb(88, 78, 64);
         break;
     case Biome::Desert:
-        l.ground[kSand] = rgb(226, 190, 128);
-        l.ground[kRock] = rgb(184, 132, 92);
-        l.ground[kTrack] = rgb(190, 152, 104);
+        l.ground[kSand] = rgb(206, 170, 114);
+        l.ground[kRock] = rgb(168, 118, 82);
+        l.ground[kTrack] = rgb(160, 118, 78);
         l.foliage = {rgb(120, 128, 60), rgb(136, 130, 70), rgb(110, 120, 56)};
         l.trunk = rgb(120, 96, 70);
         l.stone = rgb(186, 140, 100);
@@ -73,7 +73,7 @@ BiomeLook make(Biome b) {
         break;
     case Biome::Night:
         l.ground[kGrass] = rgb(84, 128, 66);
-        l.ground[kTrack] = rgb(140, 118, 90);
+        l.ground[kTrack] = rgb(176, 156, 124); // pale, to show under the moon
         l.foliage = {rgb(58, 104, 56), rgb(70, 116, 60), rgb(50, 92, 52)};
         l.needles = rgb(36, 80, 56);
         break;
@@ -97,9 +97,10 @@ BiomeLook make(Biome b) {
         l.trunk = rgb(88, 62, 44);
         break;
     case Biome::Highland:
-        l.ground[kGrass] = rgb(118, 134, 74);
-        l.ground[kRock] = rgb(128, 126, 122);
-        l.ground[kTrack] = rgb(140, 124, 102);
+        l.ground[kGrass] = rgb(98, 112, 58);
+        l.ground[kRock] = rgb(118, 116, 112);
+        l.ground[kTrack] = rgb(122, 96, 70);
+        l.slot[kTrack] = kSlotMud;
         l.patchContrast = 0.14f;
         l.needles = rgb(40, 80, 56);
         l.stone = rgb(136, 134, 130);

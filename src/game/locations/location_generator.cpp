@@ -496,7 +496,7 @@ struct Generator {
             (mud ? muds : snows)--;
             float f = (k + 1.0f) / (total + 1.0f) + uniform(-0.02f, 0.02f);
             Zone z = zoneAt(clamp(f, 0.1f, 0.9f), mud ? "mud" : "snow",
-                            {d.trackWidth + 8, 4, mud ? 18.0f : 24.0f});
+                            {d.trackWidth + 8, 4, mud ? 10.0f : 16.0f});
             paintZone(z, mud ? kMud : kSnow);
         }
     }
@@ -551,6 +551,8 @@ struct Generator {
         case Biome::Desert:
         case Biome::Canyon:
         case Biome::Highland:
+        case Biome::SnowyMountains:
+        case Biome::FrozenLake:
             return Prop::Kind::DeadTree;
         default:
             return Prop::Kind::Broadleaf;

@@ -67,10 +67,24 @@ void RouteAutopilot::planSpeeds() {
         if (slope < -6) v = std::min(v, lerp(cruiseSpeed, downhillSpeed, (-slope - 6) / 10));
         speedLimit_[i] = std::clamp(v, 5.0f, cruiseSpeed);
     }
-    for (size_t i = n - 1; i > 0; --i)
-        speedLimit_[i - 1] =
-            std::min(speedLimit_[i - 1],
-                     std::sqrt(speedLimit_[i] * speedLimit_[i] + 2 * braking * kSpacing));
+    // Mud and snow zones, and a few metres before them: low range through them.
+    heavyGround_.assign(n, false);
+    for (const Zone& z : location_->location().zones) {
+        if (z.tag != "mud" && z.tag != "snow") continue;
+        float yaw = z.yaw * kDeg2Rad, c = std::cos(yaw), s = std::sin(yaw);
+        for (size_t i = 0; i < n; ++i) {
+            Vec3 p = r[i] - z.center;
+            float lx = p.x * c - p.z * s, lz = p.x * s + p.z * c;
+            if (std::fabs(lx) < z.size.x * 0.5f && std::fabs(lz) < z.size.z * 0.5f + 4)
+                heavyGround_[i] = true;
+        }
+    }
+    // Braking for what comes: downhill the slope takes some of the brakes' work.
+    for (size_t i = n - 1; i > 0; --i) {
+        float decel = std::max(0.8f, braking + 9.81f * std::sin(grade_[i - 1] * kDeg2Rad));
+        speedLimit_[i - 1] = std::min(
+            speedLimit_[i - 1], std::sqrt(speedLimit_[i] * speedLimit_[i] + 2 * decel * kSpacing));
+    }
 }
 
 VehicleController* RouteAutopilot::vehicle() {
@@ -88,19 +102,29 @@ void RouteAutopilot::onPhysicsStep() {
     const float dt = time().fixedDeltaTime;
     const float speed = std::fabs(v->speedKmh()) / 3.6f;
 
-    // Progress: the nearest point a little behind to well ahead of the last one.
+    // Progress: the nearest point a little behind to well ahead of the last one; once
+    // thrown off the track, the nearest over a wider stretch, to find the way back.
     const int n = static_cast<int>(route.size());
-    int best = routeIndex;
-    float bestDist = std::numeric_limits<float>::max();
-    for (int i = std::max(0, routeIndex - 10); i < std::min(n, routeIndex + 40); ++i) {
-        float dx = route[i].x - pos.x, dz = route[i].z - pos.z;
-        float d2 = dx * dx + dz * dz;
-        if (d2 < bestDist) bestDist = d2, best = i;
-    }
+    auto nearest = [&](int from, int to, float& d2out) {
+        int best = routeIndex;
+        d2out = std::numeric_limits<float>::max();
+        for (int i = std::max(0, from); i < std::min(n, to); ++i) {
+            float dx = route[i].x - pos.x, dz = route[i].z - pos.z;
+            float d2 = dx * dx + dz * dz;
+            if (d2 < d2out) d2out = d2, best = i;
+        }
+        return best;
+    };
+    float bestDist = 0;
+    int best = nearest(routeIndex - 10, routeIndex + 40, bestDist);
+    if (bestDist > 10 * 10) best = nearest(routeIndex - 40, routeIndex + 150, bestDist);
     routeIndex = best;
 
-    // Pure pursuit towards a point on the centre line ahead.
-    const float reach = lookAhead + speed * lookAheadTime;
+    // Pure pursuit towards a point on the centre line ahead. Off the track it aims
+    // further ahead after every failed try, to meet a bank at a kinder angle.
+    const float offLine = std::sqrt(bestDist);
+    if (offLine < 3) extraReach_ = 0;
+    const float reach = lookAhead + speed * lookAheadTime + extraReach_;
     const int aim = std::min(n - 1, routeIndex + static_cast<int>(reach / kSpacing) + 1);
     const Vec3 target = location_->transform().transformPoint(route[aim]);
     const Vec3 local = jeep.inverseTransformPoint(target);
@@ -115,21 +139,25 @@ void RouteAutopilot::onPhysicsStep() {
 
     targetSpeed = speedLimit_[routeIndex];
     // Far off the line: slow down to get back on it.
-    const float offLine = std::sqrt(bestDist);
     if (offLine > 4) targetSpeed = std::min(targetSpeed, std::max(6.0f, 14 - offLine));
 
     float pedal = clamp((targetSpeed - speed) * 0.6f + 0.25f, -1.0f, 1.0f);
     if (pedal < 0 && speed < 3) pedal = 0; // braking at a crawl would put it in reverse
 
-    // Low range for steep climbs taken slowly; high range again once it levels out.
+    // Low range for steep climbs (planned, or found: the nose up off the track) and
+    // for mud and snow, taken slowly; high range again once the going is easy.
     float climb = 0;
-    for (int i = routeIndex; i < std::min(n, routeIndex + 12); ++i)
+    bool heavy = false;
+    for (int i = routeIndex; i < std::min(n, routeIndex + 12); ++i) {
         climb = std::max(climb, grade_[i]);
+        heavy = heavy || heavyGround_[i];
+    }
+    climb = std::max(climb, std::asin(clamp(jeep.forward().y, -1.0f, 1.0f)) * kRad2Deg);
     const float now = time().time;
     if (now - lastShift_ > 2) {
-        if (!low_ && climb > climbGrade && speed < 9)
+        if (!low_ && (climb > climbGrade || heavy) && speed < 9)
             setLowRange(true);
-        else if (low_ && climb < climbGrade - 4 && speed > 7)
+        else if (low_ && !heavy && climb < climbGrade - 4 && speed > 7)
             setLowRange(false);
     }
 
@@ -157,6 +185,7 @@ void RouteAutopilot::onPhysicsStep() {
             stuckFor_ = 0;
             reverseFor_ = 1.6f;
             ++recoveries;
+            if (offLine > 6) extraReach_ = std::min(extraReach_ + 12.0f, 60.0f);
         }
     }
     hold(steer, pedal);

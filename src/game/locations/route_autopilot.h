@@ -24,13 +24,13 @@ class RouteAutopilot : public eng::Component {
 public:
     static void describe(eng::Fields<RouteAutopilot>& f);
 
-    float lookAhead = 7;           // metres of look-ahead standing still
-    float lookAheadTime = 0.55f;   // seconds: more look-ahead per m/s of speed
-    float cruiseSpeed = 24;        // m/s on straight, level track
-    float lateralAcceleration = 5; // m/s² allowed in bends
-    float braking = 4;             // m/s² of planned slowing for what is ahead
-    float downhillSpeed = 12;      // m/s on the steepest descents
-    float climbGrade = 10;         // degrees of climb ahead that call for low range
+    float lookAhead = 7;              // metres of look-ahead standing still
+    float lookAheadTime = 0.55f;      // seconds: more look-ahead per m/s of speed
+    float cruiseSpeed = 24;           // m/s on straight, level track
+    float lateralAcceleration = 3.5f; // m/s² allowed in bends
+    float braking = 2.5f;             // m/s² of planned slowing for what is ahead
+    float downhillSpeed = 9;          // m/s on the steepest descents
+    float climbGrade = 10;            // degrees of climb ahead that call for low range
 
     // ---- state (tests read these)
     int routeIndex = 0;    // nearest centre-line point
@@ -51,10 +51,12 @@ private:
     eng::Ref<eng::VehicleController> vehicle_;
     std::vector<float> speedLimit_; // m/s per route point, braking included
     std::vector<float> grade_;      // degrees of climb ahead per route point
+    std::vector<bool> heavyGround_; // per route point: in or just before a mud or snow zone
     float stuckFor_ = 0;            // seconds with the throttle open and no progress
     float reverseFor_ = 0;          // seconds left of backing out
     float upsideDownFor_ = 0;       // seconds lying on its side or roof
     float lastShift_ = -10;         // time of the last range change, s
+    float extraReach_ = 0;          // metres of look-ahead added while finding the way back
     bool low_ = false;
 };
 

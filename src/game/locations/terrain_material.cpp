@@ -142,46 +142,51 @@ std::shared_ptr<Shader> terrainShader() {
 
 } // namespace
 
-std::shared_ptr<Texture> neutralDetailTexture(const char* assetPath) {
+std::shared_ptr<Texture> neutralDetailTexture(const char* assetPath, float contrast) {
     static std::map<std::string, std::weak_ptr<Texture>> cache;
-    if (auto held = cache[assetPath].lock()) return held;
+    const std::string key = std::string(assetPath) + "@" + std::to_string(contrast);
+    if (auto held = cache[key].lock()) return held;
     std::shared_ptr<Texture> source = Texture::load(assetPath);
     if (!source || source->width() <= 0) return nullptr;
     const std::vector<uint8_t>& px = source->pixels();
-    double sum[3] = {0, 0, 0};
     const size_t count = px.size() / 4;
-    for (size_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c)
-            sum[c] += px[i * 4 + c];
+    std::vector<float> lum(count);
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lum[i] = 0.3f * px[i * 4] + 0.59f * px[i * 4 + 1] + 0.11f * px[i * 4 + 2];
+        sum += lum[i];
+    }
+    const float mean = static_cast<float>(std::max(sum / count, 1.0));
     auto out = std::make_shared<Texture>(source->width(), source->height());
     std::vector<uint8_t>& dst = out->editPixels();
-    for (int c = 0; c < 3; ++c) {
-        // Half the grain's contrast goes: the vertex colours carry the look.
-        float mean = static_cast<float>(std::max(sum[c] / count, 1.0));
-        for (size_t i = 0; i < count; ++i) {
-            float v = 0.5f + (px[i * 4 + c] / mean - 1.0f) * 0.35f;
-            dst[i * 4 + c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
-    }
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        // Grey grain around 0.5: the brightness pattern of the image, none of its hue.
+        float v = std::clamp(0.5f + (lum[i] / mean - 1.0f) * 0.5f * contrast, 0.0f, 1.0f);
+        uint8_t g = static_cast<uint8_t>(v * 255.0f + 0.5f);
+        dst[i * 4] = dst[i * 4 + 1] = dst[i * 4 + 2] = g;
         dst[i * 4 + 3] = 255;
-    out->setName(std::string("neutral:") + assetPath);
-    cache[assetPath] = out;
+    }
+    out->setName("grain:" + key);
+    cache[key] = out;
     return out;
 }
 
 std::shared_ptr<Material> makeTerrainMaterial() {
     auto m = std::make_shared<Material>(terrainShader());
     m->setName("terrain");
-    const char* slots[][2] = {{"_Grass", "images/tex_grass.png"},
-                              {"_Mud", "images/tex_mud.png"},
-                              {"_Snow", "images/tex_snow.png"},
-                              {"_Rock", "images/tex_rock.png"},
-                              {"_Sand", "images/tex_sand.png"}};
+    struct Slot {
+        const char* property;
+        const char* image;
+        float contrast; // how much of the image's light and dark the grain keeps
+    } slots[] = {{"_Grass", "images/tex_grass.png", 0.9f},
+                 {"_Mud", "images/tex_mud.png", 0.7f},
+                 {"_Snow", "images/tex_snow.png", 1.4f},
+                 {"_Rock", "images/tex_rock.png", 0.9f},
+                 {"_Sand", "images/tex_sand.png", 1.2f}};
     for (auto& s : slots) {
-        std::shared_ptr<Texture> t = neutralDetailTexture(s[1]);
+        std::shared_ptr<Texture> t = neutralDetailTexture(s.image, s.contrast);
         // Without the image the ground is plain: 0.5 is the grain's average.
-        m->setTexture(s[0], t ? t : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
+        m->setTexture(s.property, t ? t : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
     }
     m->setFloat("_DetailScale", 1.0f / 6.0f);
     m->setFloat("_DetailFade", 140.0f);

@@ -16,9 +16,9 @@ namespace offroad {
 // shadows like the built-in terrain shader.
 std::shared_ptr<eng::Material> makeTerrainMaterial();
 
-// A detail texture with its average colour taken out (stored at half scale, so
-// 0.5 is the average): the vertex colours give the hue, the texture the grain.
+// The grain of a detail texture: its brightness pattern in grey around 0.5 (the
+// shader doubles it), `contrast` times as strong; the vertex colours give the hue.
 // Shared while someone holds it; nullptr when the image is missing.
-std::shared_ptr<eng::Texture> neutralDetailTexture(const char* assetPath);
+std::shared_ptr<eng::Texture> neutralDetailTexture(const char* assetPath, float contrast);
 
 } // namespace offroad
