@@ -60,7 +60,12 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // -- install: packages
     eng::ads::installAds(engine_);
 
-    screenshot = [this](const std::string& path) { return eng::saveScreenshot(engine_, path); };
+    screenshot = [this](const std::string& path) {
+        if (!eng::saveScreenshot(engine_, path)) return false;
+        // A window that has presented its frame is read at the end of the next one.
+        if (!options_.headless) frame(options_.frameTime);
+        return true;
+    };
     stopBody = [](eng::Object& o) {
         if (auto* body = o.getComponentInParent<eng::RigidBody>()) body->stop();
     };
@@ -76,7 +81,10 @@ void GameHost::pumpWindowEvents() {
     eng::Input* input = eng::Input::of(engine_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) engine_.quit();
+        if (e.type == SDL_QUIT) {
+            eng::Log::info("the window was closed");
+            engine_.quit();
+        }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window)
             window->toggleFullscreen();
         if (window) window->handleEvent(&e);
