@@ -129,7 +129,7 @@ TEST_P(JeepPrefab, ModelBuildsABodyAndAWheelModelOnEveryWheel) {
     auto* filter = bodyModel->getComponent<eng::MeshFilter>();
     ASSERT_TRUE(filter && filter->mesh);
     EXPECT_GT(filter->mesh->triangleCount(), 500);
-    EXPECT_EQ(filter->mesh->subMeshCount(), 2) << "paint and glowing lamps";
+    EXPECT_EQ(filter->mesh->subMeshCount(), 3) << "paint, glowing lamps, glass";
     std::vector<eng::WheelCollider*> wheels;
     jeep->getComponentsInChildren(wheels);
     ASSERT_EQ(wheels.size(), 4u);

@@ -14,11 +14,12 @@ namespace eng {
 
 namespace {
 
-const Color kGlass{0.12f, 0.16f, 0.21f, 1};
+const Color kGlass{0.3f, 0.42f, 0.5f, 0.35f};
 const Color kHeadlamp{1.0f, 0.96f, 0.82f, 1};
 const Color kTailLamp{0.85f, 0.08f, 0.05f, 1};
 const Color kSeat{0.16f, 0.13f, 0.11f, 1};
 constexpr int kLampSubmesh = 1;
+constexpr int kGlassSubmesh = 2;
 
 Color shade(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -34,13 +35,6 @@ void tube(MeshBuilder& b, Vec3 a, Vec3 c, float radius, int segments = 8) {
     b.setTransform(Mat4::identity());
 }
 
-// A box turned by q about its centre.
-void turnedBox(MeshBuilder& b, Vec3 center, Vec3 size, Quat q) {
-    b.setTransform(Mat4::trs(center, q, Vec3::one()));
-    b.box({}, size);
-    b.setTransform(Mat4::identity());
-}
-
 // A disc facing along z (lamps, the spare wheel's hub).
 void discZ(MeshBuilder& b, Vec3 center, float radius, float depth, int segments = 14) {
     b.setTransform(
@@ -52,6 +46,14 @@ void discZ(MeshBuilder& b, Vec3 center, float radius, float depth, int segments 
 std::shared_ptr<Material> paintMaterial() {
     auto m = Material::create("lit");
     if (m) m->setColor(Color::white()); // vertex colours carry the paint
+    return m;
+}
+
+std::shared_ptr<Material> glassMaterial() {
+    auto m = Material::create("lit/transparent");
+    if (!m) return m;
+    m->setColor(Color::white()); // the vertex colour's alpha sets how clear
+    m->setFloat("_Cull", 0);     // seen from inside and out
     return m;
 }
 
@@ -151,7 +153,7 @@ void JeepModel::onCreate() {
     }
     auto paint = paintMaterial();
     meshChild(engine(), "Body", transform(), b.build(object().name() + "_body"),
-              {paint, lampMaterial()});
+              {paint, lampMaterial(), glassMaterial()});
 
     // One mesh per side (lug nuts face out), shared by that side's wheels.
     std::shared_ptr<Mesh> sideMesh[2];
@@ -250,96 +252,120 @@ void JeepModel::buildCabin(MeshBuilder& b) const {
     const float zRear = std::max(zFront - cabinLength, -hl + 0.05f); // back of the cabin
     const float roof = beltHeight + cabinHeight;
     const float cabW = width - 0.14f;
-    const float len = zFront - zRear;
-    const float zMid = (zFront + zRear) * 0.5f;
-    const Quat rake = Quat::angleAxis(-12, Vec3::right()); // windscreen leans back
+    const float x = cabW * 0.5f - 0.03f;    // pillars' line
+    const float rake = cabinHeight * 0.22f; // metres the windscreen's top leans back
+    const float zScreenTop = zFront - rake;
 
-    auto windscreen = [&](float frameColourK) {
-        Vec3 c{0, beltHeight + cabinHeight * 0.48f, zFront + 0.02f};
-        b.setColor(shade(cabinColor, frameColourK));
-        turnedBox(b, c, {cabW, cabinHeight * 0.92f, 0.05f}, rake);
-        b.setColor(kGlass);
-        turnedBox(b, c + Vec3{0, 0, 0.02f}, {cabW - 0.12f, cabinHeight * 0.78f, 0.03f}, rake);
+    // The windscreen: a frame and its glass, leaning back.
+    auto windscreen = [&](Color frame) {
+        b.setColor(frame);
+        tube(b, {-x, beltHeight, zFront}, {-x, roof - 0.03f, zScreenTop}, 0.035f, 6);
+        tube(b, {x, beltHeight, zFront}, {x, roof - 0.03f, zScreenTop}, 0.035f, 6);
+        tube(b, {-x, roof - 0.03f, zScreenTop}, {x, roof - 0.03f, zScreenTop}, 0.035f, 6);
+        b.setSubmesh(kGlassSubmesh).setColor(kGlass);
+        b.quad({-x, roof - 0.05f, zScreenTop + 0.01f}, {x, roof - 0.05f, zScreenTop + 0.01f},
+               {x, beltHeight + 0.02f, zFront + 0.01f}, {-x, beltHeight + 0.02f, zFront + 0.01f});
+        b.setSubmesh(0);
     };
-    auto sideWindows = [&](float z0, float z1, float y0, float y1, float x) {
-        for (int side = -1; side <= 1; side += 2)
-            b.setColor(kGlass).box({side * x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f},
-                                   {0.02f, y1 - y0, z1 - z0});
+    // A closed cabin from the windscreen back to zBack: roof, pillars and glass all round.
+    auto closedCabin = [&](float zBack, Color paint, bool backGlass) {
+        windscreen(paint);
+        b.setColor(paint).roundedBox({0, roof - 0.035f, (zScreenTop + zBack) * 0.5f},
+                                     {cabW, 0.07f, zScreenTop - zBack + 0.04f}, 0.03f, 1);
+        float zB = zFront - std::min(1.05f, (zFront - zBack) * 0.5f); // door pillar
+        for (float z : {zB, zBack + 0.05f}) {
+            b.setColor(paint).box({-x, (beltHeight + roof) * 0.5f, z}, {0.07f, cabinHeight, 0.1f});
+            b.setColor(paint).box({x, (beltHeight + roof) * 0.5f, z}, {0.07f, cabinHeight, 0.1f});
+        }
+        b.setColor(paint).box({0, (beltHeight + roof) * 0.5f, zBack + 0.03f},
+                              {cabW, backGlass ? 0.12f : cabinHeight, 0.06f});
+        b.setSubmesh(kGlassSubmesh).setColor(kGlass);
+        for (int side = -1; side <= 1; side += 2) {
+            float sx = side * (x + 0.01f);
+            // Front door glass follows the windscreen's lean; the rear panes are upright.
+            b.quad({sx, roof - 0.06f, zScreenTop - 0.03f}, {sx, roof - 0.06f, zB},
+                   {sx, beltHeight + 0.02f, zB}, {sx, beltHeight + 0.02f, zFront - 0.03f});
+            b.quad({sx, roof - 0.06f, zB}, {sx, roof - 0.06f, zBack + 0.05f},
+                   {sx, beltHeight + 0.02f, zBack + 0.05f}, {sx, beltHeight + 0.02f, zB});
+        }
+        if (backGlass)
+            b.quad({-x, roof - 0.06f, zBack}, {x, roof - 0.06f, zBack},
+                   {x, beltHeight + 0.12f, zBack}, {-x, beltHeight + 0.12f, zBack});
+        b.setSubmesh(0);
+    };
+    // Dashboard, steering wheel and seats, seen through the glass and from the driver's seat.
+    auto interior = [&](float zBack) {
+        b.setColor(shade(trimColor, 1.3f))
+            .box({0, beltHeight + 0.06f, zFront - 0.16f}, {cabW - 0.08f, 0.14f, 0.3f});
+        b.setTransform(Mat4::trs({-0.36f, beltHeight + 0.2f, zFront - 0.42f},
+                                 Quat::fromToRotation(Vec3::up(), Vec3{0, 0.6f, -0.8f}),
+                                 Vec3::one()));
+        b.setColor(trimColor).cylinder({}, 0.18f, 0.035f, 14);
+        b.setTransform(Mat4::identity());
+        for (float z : {zFront - 0.95f, zFront - 1.75f}) {
+            if (z < zBack + 0.35f) break;
+            for (int side = -1; side <= 1; side += 2) {
+                b.setColor(kSeat).box({side * 0.36f, beltHeight - 0.02f, z}, {0.46f, 0.16f, 0.46f});
+                b.setColor(kSeat).box({side * 0.36f, beltHeight + 0.26f, z - 0.22f},
+                                      {0.46f, 0.56f, 0.1f});
+            }
+        }
+        b.setColor(shade(bodyColor, 0.4f))
+            .box({0, beltHeight - 0.12f, (zFront + zBack) * 0.5f},
+                 {cabW - 0.1f, 0.02f, zFront - zBack});
     };
 
     switch (top) {
-    case Top::HardTop: {
-        b.setColor(cabinColor)
-            .roundedBox({0, beltHeight + cabinHeight * 0.5f, zMid}, {cabW, cabinHeight, len}, 0.08f,
-                        2);
-        windscreen(0.9f);
-        float y0 = beltHeight + 0.1f, y1 = roof - 0.12f;
-        float split = zFront - len * 0.42f;
-        sideWindows(split + 0.08f, zFront - 0.15f, y0, y1, cabW * 0.5f + 0.004f);
-        sideWindows(zRear + 0.2f, split - 0.08f, y0, y1, cabW * 0.5f + 0.004f);
-        b.setColor(kGlass).box({0, (y0 + y1) * 0.5f, zRear - 0.004f},
-                               {cabW - 0.5f, y1 - y0, 0.02f});
+    case Top::HardTop:
+        interior(zRear);
+        closedCabin(zRear, cabinColor, true);
         break;
-    }
     case Top::SoftTop: {
-        // Canvas from behind the front seats to the tail, the front left open.
-        float zCanvas = zFront - 0.7f;
+        // Canvas over the back, open at the front doors under a canvas roof.
+        float zCanvas = zFront - 1.05f;
         float cl = zCanvas - zRear;
+        interior(zRear);
+        windscreen(shade(cabinColor, 0.7f));
         b.setColor(cabinColor)
             .roundedBox({0, beltHeight + cabinHeight * 0.5f, zRear + cl * 0.5f},
-                        {cabW, cabinHeight, cl}, 0.14f, 3);
+                        {cabW, cabinHeight, cl}, 0.12f, 3);
         b.setColor(cabinColor)
-            .box({0, roof - 0.04f, (zCanvas + zFront) * 0.5f}, {cabW, 0.06f, zFront - zCanvas});
-        windscreen(0.7f);
-        sideWindows(zRear + 0.25f, zCanvas - 0.15f, beltHeight + 0.2f, roof - 0.15f,
-                    cabW * 0.5f + 0.004f);
+            .box({0, roof - 0.03f, (zCanvas + zScreenTop) * 0.5f},
+                 {cabW, 0.05f, zScreenTop - zCanvas + 0.02f});
+        b.setColor(shade(cabinColor, 0.6f));
+        tube(b, {-x, beltHeight, zCanvas + 0.02f}, {-x, roof - 0.03f, zCanvas + 0.02f}, 0.03f, 6);
+        tube(b, {x, beltHeight, zCanvas + 0.02f}, {x, roof - 0.03f, zCanvas + 0.02f}, 0.03f, 6);
+        b.setSubmesh(kGlassSubmesh).setColor(kGlass);
         for (int side = -1; side <= 1; side += 2)
-            tube(b, {side * (cabW * 0.5f - 0.03f), beltHeight, zCanvas},
-                 {side * (cabW * 0.5f - 0.03f), roof - 0.05f, zCanvas}, 0.03f);
-        b.setColor(kSeat).box({-0.33f, beltHeight + 0.1f, zFront - 0.5f}, {0.42f, 0.5f, 0.12f});
-        b.setColor(kSeat).box({0.33f, beltHeight + 0.1f, zFront - 0.5f}, {0.42f, 0.5f, 0.12f});
+            b.box({side * (cabW * 0.5f + 0.004f), (beltHeight + roof) * 0.5f + 0.05f,
+                   (zRear + zCanvas) * 0.5f},
+                  {0.01f, cabinHeight * 0.45f, cl * 0.6f});
+        b.setSubmesh(0);
         break;
     }
     case Top::RollCage: {
         // Seats in the open tub, a framed windscreen and a tube cage over it all.
-        b.setColor(shade(bodyColor, 0.45f))
-            .box({0, beltHeight - 0.02f, zMid}, {cabW - 0.1f, 0.02f, len - 0.1f});
-        for (float z : {zFront - 0.55f, zFront - 1.35f}) {
-            if (z < zRear + 0.3f) break;
-            for (int side = -1; side <= 1; side += 2) {
-                b.setColor(kSeat).box({side * 0.33f, beltHeight + 0.08f, z}, {0.44f, 0.16f, 0.46f});
-                b.setColor(kSeat).box({side * 0.33f, beltHeight + 0.36f, z - 0.22f},
-                                      {0.44f, 0.56f, 0.1f});
-            }
-        }
-        windscreen(1.0f);
+        interior(zRear);
+        windscreen(cabinColor);
         b.setColor(cabinColor);
-        float x = cabW * 0.5f - 0.04f;
-        float zb = zRear + 0.12f, zf = zFront - 0.08f;
+        float zb = zRear + 0.12f, zf = zScreenTop - 0.02f;
         for (int side = -1; side <= 1; side += 2) {
             float sx = side * x;
             tube(b, {sx, beltHeight, zb}, {sx, roof, zb}, 0.04f);
-            tube(b, {sx, beltHeight, zf}, {sx, roof - 0.05f, zf - 0.18f}, 0.04f);
-            tube(b, {sx, roof, zb}, {sx, roof - 0.05f, zf - 0.18f}, 0.04f);
+            tube(b, {sx, roof, zb}, {sx, roof - 0.03f, zf}, 0.04f);
             tube(b, {sx, beltHeight, zb + 0.9f}, {sx, roof, zb + 0.9f}, 0.035f);
         }
         tube(b, {-x, roof, zb}, {x, roof, zb}, 0.04f);
-        tube(b, {-x, roof - 0.05f, zf - 0.18f}, {x, roof - 0.05f, zf - 0.18f}, 0.04f);
         tube(b, {-x, roof, zb + 0.9f}, {x, roof, zb + 0.9f}, 0.035f);
         tube(b, {-x, beltHeight + 0.1f, zb}, {x, roof, zb}, 0.03f); // diagonal brace
         break;
     }
     case Top::Pickup: {
         // A short closed cab and an open bed with sides, a roll bar behind the cab.
-        float cabLen = std::min(len, 1.25f);
+        float cabLen = std::min(zFront - zRear, 1.25f);
         float zCab = zFront - cabLen;
-        b.setColor(cabinColor)
-            .roundedBox({0, beltHeight + cabinHeight * 0.5f, zFront - cabLen * 0.5f},
-                        {cabW, cabinHeight, cabLen}, 0.07f, 2);
-        windscreen(0.9f);
-        sideWindows(zCab + 0.2f, zFront - 0.15f, beltHeight + 0.1f, roof - 0.12f,
-                    cabW * 0.5f + 0.004f);
-        b.setColor(kGlass).box({0, roof - 0.3f, zCab - 0.004f}, {cabW - 0.6f, 0.3f, 0.02f});
+        interior(zCab);
+        closedCabin(zCab, cabinColor, true);
         float bedTop = beltHeight + 0.28f;
         float bedLen = zCab - 0.05f + hl;
         float bedZ = zCab - 0.05f - bedLen * 0.5f;
@@ -351,10 +377,10 @@ void JeepModel::buildCabin(MeshBuilder& b) const {
         b.setColor(bodyColor).box({0, (beltHeight + bedTop) * 0.5f, -hl + 0.04f},
                                   {width, bedTop - beltHeight, 0.08f});
         b.setColor(trimColor);
-        float x = hw - 0.1f;
-        tube(b, {-x, beltHeight, zCab - 0.15f}, {-x, roof + 0.05f, zCab - 0.15f}, 0.045f);
-        tube(b, {x, beltHeight, zCab - 0.15f}, {x, roof + 0.05f, zCab - 0.15f}, 0.045f);
-        tube(b, {-x, roof + 0.05f, zCab - 0.15f}, {x, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        float bx = hw - 0.1f;
+        tube(b, {-bx, beltHeight, zCab - 0.15f}, {-bx, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        tube(b, {bx, beltHeight, zCab - 0.15f}, {bx, roof + 0.05f, zCab - 0.15f}, 0.045f);
+        tube(b, {-bx, roof + 0.05f, zCab - 0.15f}, {bx, roof + 0.05f, zCab - 0.15f}, 0.045f);
         break;
     }
     }
