@@ -88,13 +88,14 @@ TEST_F(Triggers, LeavingTheWorldInsideEndsTheOverlap) {
         SCOPED_TRACE(c.what);
         zoneLog->events.clear();
         Object* car = mover("Car", 0);
+        eng::Ref<Object> alive(car);
         car->transform().setPosition({0, 0, 0});
         steps(2);
         ASSERT_EQ(zoneLog->events, (std::vector<std::string>{"begin Car"}));
         c.leave(engine, car);
         steps(2);
         EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Car", "end Car"}));
-        engine.destroyImmediate(car);
+        if (alive) engine.destroyImmediate(car);
         steps(2);
         EXPECT_EQ(zoneLog->events.size(), 2u) << "nothing more once it is gone";
     }
