@@ -127,6 +127,30 @@ TEST_P(EachJeep, ResetKeyPutsARolledJeepBackOnItsWheelsWhereItLies) {
     EXPECT_LT(tilt(), 3);
 }
 
+TEST_P(EachJeep, FliesOffTheTestDriveRampAtFullThrottleAndLandsOnItsWheels) {
+    engine().store().setInt("carIndex", index());
+    loadScene("testdrive");
+    vehicle = engine().findComponent<eng::VehicleController>();
+    ASSERT_NE(vehicle, nullptr);
+    jeep = &vehicle->object();
+    body = jeep->getComponent<eng::RigidBody>();
+    // 85 m before the 15 degree ramp (top 6 m up, a way down behind it).
+    body->teleport({-22, 0.8f, -60}, eng::Quat::identity());
+    body->stop();
+    run(0.5f);
+    pedal(1);
+    float worst = 0;
+    while (jeep->transform().position().z < 90 && engine().time().timeSinceLevelLoad() < 30) {
+        step(1, 0.02f);
+        worst = std::max(worst, tilt());
+    }
+    EXPECT_GT(jeep->transform().position().z, 90);
+    EXPECT_LT(worst, 45) << "no roll-over in the air or on landing";
+    pedal(0);
+    run(4.0f);
+    EXPECT_LT(tilt(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Jeeps, EachJeep, ::testing::Range(0, 5), jeepName);
 
 // ---------------------------------------------------------------- one jeep

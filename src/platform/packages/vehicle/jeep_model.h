@@ -15,8 +15,8 @@ class MeshBuilder;
 // Builds a jeep's look from designer values when it is created: a child "Body"
 // with the body, cabin and fittings in one mesh (lamps in a second, glowing
 // submesh, and the glass in a third, see-through one, so the driver's-eye camera
-// looks out through the windscreen), and under each WheelCollider of the jeep a child "Model" with the
-// tyre and rim (which the VehicleController puts on the wheel's pose).
+// looks out through the windscreen), and under each WheelCollider of the jeep a child "Model" with
+// the tyre and rim (which the VehicleController puts on the wheel's pose).
 //
 // The jeep's frame: origin at the wheels' centre height, x right, y up, z forward;
 // metres. Nothing here collides: the prefab's colliders do.

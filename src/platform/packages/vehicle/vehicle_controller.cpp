@@ -30,6 +30,7 @@ constexpr float kSchemeRecheck = 1.0f;   // seconds between looks at the stored 
 constexpr float kRecordedRpm = 1500;     // the engine loop is recorded at this rpm
 constexpr float kAccelSmoothing = 0.2f;  // seconds, time constant of the measured acceleration
 constexpr float kUpShiftReserve = 0.4f;  // m/s² the next gear must still gain for an up-shift
+constexpr float kAirLevelling = 0.8f;    // levelling pull in the air per unit of airStabilizer, 1/s
 constexpr float kTractionMargin =
     0.95f; // share of a tyre's best grip traction control lets through
 
@@ -56,6 +57,7 @@ void VehicleController::describe(Fields<VehicleController>& f) {
         .field("steerSpeed", &C::steerSpeed)
         .field("tractionControl", &C::tractionControl)
         .field("antiRoll", &C::antiRoll)
+        .field("airStabilizer", &C::airStabilizer)
         .field("dragArea", &C::dragArea)
         .field("resetLift", &C::resetLift)
         .field("tiltFullLock", &C::tiltFullLock)
@@ -116,6 +118,7 @@ void VehicleController::onPhysicsStep() {
     driveWheels(dt);
     steerWheels(dt);
     holdAxlesLevel();
+    steadyInTheAir();
     applyAirDrag();
 }
 
@@ -329,6 +332,19 @@ void VehicleController::holdAxlesLevel() {
             body_->addForceAtPosition(up * -force,
                                       r->collider->transform().transformPoint(r->collider->center));
     }
+}
+
+void VehicleController::steadyInTheAir() {
+    if (!body_ || airStabilizer <= 0) return;
+    for (const Wheel& w : wheels_)
+        if (w.collider->isGrounded()) return;
+    // Angular accelerations (rad/s²): the pitch and roll spin fades, and a gentle pull
+    // turns the jeep's up towards the sky; the heading is left alone.
+    Vec3 up = transform().up();
+    Vec3 spin = body_->angularVelocity();
+    Vec3 tumble = spin - up * spin.dot(up);
+    Vec3 level = up.cross(Vec3::up()) * (airStabilizer * kAirLevelling);
+    body_->addTorque(level - tumble * airStabilizer, ForceMode::Acceleration);
 }
 
 void VehicleController::applyAirDrag() {

@@ -52,6 +52,8 @@ public:
     float tractionControl = 1;      // 0 off .. 1: drive torque held to what each tyre can pass on,
                                     // foot brake eased while a tyre skids
     float antiRoll = 9000;          // N per metre of compression difference across an axle
+    float airStabilizer = 2;        // 1/s: in the air, pitch and roll spin fade at this rate and
+                                    // the jeep eases towards level (0 off), so jumps land on wheels
     float dragArea = 0.9f;          // m²: drag coefficient times frontal area, for air drag
     float resetLift = 1.0f;         // metres the reset key lifts the jeep
     float tiltFullLock = 0.35f;     // g of sideways tilt for full lock (tilt steering)
@@ -96,6 +98,7 @@ private:
     bool nextGearPulls(float drivetrainRpm, float low) const;
     void steerWheels(float dt);
     void holdAxlesLevel();
+    void steadyInTheAir();
     void applyAirDrag();
     void updateSound();
 
