@@ -69,7 +69,12 @@ const char* kWorldUV = R"(
 vec2 surfaceUV(vec3 world) { return world.xz * _MainTex_ST.xy + _MainTex_ST.zw; }
 )";
 
-const char* kLighting = R"(
+// An untextured material skips the texture fetch (NO_MAINTEX, set by the renderer).
+#define ENG_MAIN_TEX                                                                               \
+    "#ifdef NO_MAINTEX\n#define MAIN_TEX(uv) vec4(1.0)\n#else\n#define MAIN_TEX(uv) "              \
+    "texture(_MainTex, uv)\n#endif\n"
+
+const char* kLighting = ENG_MAIN_TEX R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorldPos;
@@ -120,7 +125,7 @@ uniform vec4 _IllumColor;
 uniform float _IllumAmount;
 void main() {
     vec4 tint = gl_FrontFacing ? _Color : _BackColor;
-    vec4 base = texture(_MainTex, vUV) * vColor * tint;
+    vec4 base = MAIN_TEX(vUV) * vColor * tint;
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 c = base.rgb * sunLight(n) + _IllumColor.rgb * _IllumAmount;
     fragColor = vec4(applyFog(c), base.a);
@@ -131,7 +136,7 @@ const char* kTerrainFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 void main() {
-    vec3 base = vColor.rgb * _Color.rgb * texture(_MainTex, vUV).rgb;
+    vec3 base = vColor.rgb * _Color.rgb * MAIN_TEX(vUV).rgb;
     fragColor = vec4(applyFog(base * sunLight(normalize(vNormal))), 1.0);
 }
 )";
@@ -152,14 +157,14 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(
+const char* kUnlitFragment = ENG_MAIN_TEX R"(
 precision highp float;
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, vUV) * vColor * _Color; }
+void main() { fragColor = MAIN_TEX(vUV) * vColor * _Color; }
 )";
 
 const char* kParticleFragment = R"(

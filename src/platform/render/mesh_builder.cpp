@@ -257,7 +257,7 @@ MeshBuilder& MeshBuilder::cone(Vec3 baseCenter, float radius, float height, int 
 
 MeshBuilder& MeshBuilder::planeGrid(Vec3 center, Vec2 size, int cellsX, int cellsZ,
                                     const std::function<float(float, float)>& height,
-                                    const std::function<Color(float, float)>& color) {
+                                    const std::function<Color(float, float)>& color, float skirt) {
     cellsX = std::max(cellsX, 1);
     cellsZ = std::max(cellsZ, 1);
     float dx = size.x / cellsX, dz = size.y / cellsZ;
@@ -287,6 +287,37 @@ MeshBuilder& MeshBuilder::planeGrid(Vec3 center, Vec2 size, int cellsX, int cell
             uint32_t a = first + j * w + i;
             quadIndices(a, a + 1, a + 1 + w, a + w, Vec3::up());
         }
+    if (skirt > 0) {
+        // The four edges as runs of grid vertices, with the way each faces.
+        struct Edge {
+            uint32_t start;
+            int stride, count;
+            Vec3 out;
+        };
+        uint32_t h = static_cast<uint32_t>(cellsZ + 1);
+        const Edge edges[4] = {{first, 1, cellsX + 1, Vec3::back()},
+                               {first + (h - 1) * w, 1, cellsX + 1, Vec3::forward()},
+                               {first, static_cast<int>(w), cellsZ + 1, Vec3::left()},
+                               {first + w - 1, static_cast<int>(w), cellsZ + 1, Vec3::right()}};
+        for (const Edge& e : edges) {
+            uint32_t top0 = static_cast<uint32_t>(positions_.size());
+            for (int k = 0; k < e.count; ++k) {
+                uint32_t src = e.start + static_cast<uint32_t>(k * e.stride);
+                // Copied in the builder's own space: undo the transform applied on the way in.
+                Mat4 inv = m_.inverse();
+                Vec3 p = inv.multiplyPoint3x4(positions_[src]);
+                Vec3 n = m_.transposed().multiplyVector(normals_[src]).normalized();
+                color_ = colors_[src];
+                vertex(p, n, uvs_[src]);
+                vertex(p - Vec3{0, skirt, 0}, n, uvs_[src]);
+            }
+            color_ = keep;
+            for (int k = 0; k + 1 < e.count; ++k) {
+                uint32_t a = top0 + 2 * k;
+                quadIndices(a, a + 2, a + 3, a + 1, e.out);
+            }
+        }
+    }
     return *this;
 }
 

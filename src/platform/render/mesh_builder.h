@@ -45,10 +45,12 @@ public:
     MeshBuilder& cone(Vec3 baseCenter, float radius, float height, int segments = 12,
                       bool base = true);
     // A grid of cells facing up, `size` (x, z) across, centred; an optional height and
-    // colour per vertex from its world x, z.
+    // colour per vertex from its x, z. A skirt hangs `skirt` metres down from the edges,
+    // hiding cracks where pieces of different detail meet.
     MeshBuilder& planeGrid(Vec3 center, Vec2 size, int cellsX, int cellsZ,
                            const std::function<float(float, float)>& height = nullptr,
-                           const std::function<Color(float, float)>& color = nullptr);
+                           const std::function<Color(float, float)>& color = nullptr,
+                           float skirt = 0);
     // A flat quad over four corners (clockwise seen from its front).
     MeshBuilder& quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d);
     // Another mesh, carried by `m` then by the builder's transform, painted with its own

@@ -51,6 +51,13 @@ Bounds MeshRenderer::worldBounds() const {
     return mf->mesh->bounds().transformed(transform().localToWorldMatrix());
 }
 
+const Mesh* MeshRenderer::meshAt(const Mesh& full, float distance, float lodBias) const {
+    const Mesh* m = &full;
+    for (const MeshLod& l : lods)
+        if (l.mesh && distance >= l.distance * lodBias) m = l.mesh.get();
+    return m;
+}
+
 bool MeshRenderer::isVisible() const {
     return lastRenderedFrame >= 0 && lastRenderedFrame + 1 >= engine().time().frameCount;
 }

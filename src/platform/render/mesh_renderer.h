@@ -13,13 +13,26 @@ class Fields;
 class Material;
 class MeshFilter;
 
+class Mesh;
+
+// A simpler mesh to draw from some distance on.
+struct MeshLod {
+    std::shared_ptr<Mesh> mesh;
+    float distance = 0; // metres from the camera to the mesh's bounds, times the quality's lodBias
+};
+
 // Draws its object's MeshFilter mesh: submesh i with material i (the last material
-// for any submesh beyond the list).
+// for any submesh beyond the list). Farther away it may draw one of its `lods`
+// instead (set in code; they share the materials).
 class MeshRenderer : public Component {
 public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    std::vector<MeshLod> lods; // by increasing distance
+
+    // The mesh to draw at this distance (metres to the bounds) and LOD bias.
+    const Mesh* meshAt(const Mesh& full, float distance, float lodBias) const;
 
     static void describe(Fields<MeshRenderer>& f);
 

@@ -21,6 +21,7 @@ void NullRenderer::beginFrame(int screenWidth, int screenHeight) {
     views_.clear();
     quads_.clear();
     blits_ = 0;
+    screenCleared_ = false;
     ++frames_;
     immediate_.reset(screenW_, screenH_);
 }

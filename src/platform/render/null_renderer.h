@@ -35,11 +35,13 @@ public:
     const std::vector<ViewRecord>& views() const { return views_; }
     const std::vector<QuadRecord>& quads() const { return quads_; }
     int blits() const { return blits_; }
+    bool screenCleared() const { return screenCleared_; }
     long framesBegun() const { return frames_; }
 
     const char* backendName() const override { return "null"; }
     const RenderCapabilities& capabilities() const override { return caps_; }
     void beginFrame(int screenWidth, int screenHeight) override;
+    void clearScreen(Color) override { screenCleared_ = true; }
     void renderView(const ViewSetup& view) override;
     void bindScreen() override;
     void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
@@ -68,6 +70,7 @@ private:
     std::vector<QuadRecord> quads_;
     int screenW_ = 0, screenH_ = 0;
     int blits_ = 0;
+    bool screenCleared_ = false;
     long frames_ = 0;
     Immediate immediate_{*this};
 };

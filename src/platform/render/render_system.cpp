@@ -79,7 +79,17 @@ void RenderSystem::onRender(Engine& engine) {
         }
         scaled_->setSize(w, h);
     }
-    for (Camera* c : Camera::allCameras(engine))
+    std::vector<Camera*> cameras = Camera::allCameras(engine);
+    // Black behind the views, unless one covers the whole screen and clears it anyway.
+    bool covered = useScaled_;
+    for (Camera* c : cameras)
+        if (!c->targetTexture && c->rect.x <= 0 && c->rect.y <= 0 && c->rect.xMax() >= 1 &&
+            c->rect.yMax() >= 1 &&
+            (c->clearFlags == Camera::ClearFlags::Skybox ||
+             c->clearFlags == Camera::ClearFlags::SolidColor))
+            covered = true;
+    if (!covered) renderer_->clearScreen(Color::black());
+    for (Camera* c : cameras)
         renderInto(*c);
     if (useScaled_) {
         RenderTarget screen;
@@ -178,6 +188,8 @@ void RenderSystem::onFrameEnd(Engine&) {
     if (window_ && !window_->isOffscreen()) {
         window_->swap();
         presented_ = true;
+    } else {
+        renderer_->finish();
     }
 }
 

@@ -119,8 +119,10 @@ public:
     virtual const char* backendName() const = 0;
     virtual const RenderCapabilities& capabilities() const = 0;
 
-    // Starts a frame for a screen of this many pixels (clears it to black).
+    // Starts a frame for a screen of this many pixels.
     virtual void beginFrame(int screenWidth, int screenHeight) = 0;
+    // Clears the whole screen (when no camera covers it all).
+    virtual void clearScreen(Color c) = 0;
     virtual void renderView(const ViewSetup& view) = 0;
     // Makes the whole screen the target again (for the GUI stage).
     virtual void bindScreen() = 0;
@@ -135,6 +137,9 @@ public:
     virtual void endFrame() = 0;
     // Anisotropic filtering level for mipmapped textures (1 = off).
     virtual void setAnisotropy(int level) = 0;
+    // Waits until the device has drawn everything asked so far (frames that are never
+    // presented end with it, so their cost is paid inside the frame).
+    virtual void finish() {}
 
     const FrameStats& frameStats() const { return stats_; }
 

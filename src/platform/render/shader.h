@@ -33,7 +33,9 @@ constexpr int kQueueOverlay = 4000;
 
 // One pass of a shader: GLSL ES 3.00 vertex and fragment sources (without the
 // #version line, which the renderer puts first with the keyword defines) and the
-// fixed-function state it draws with.
+// fixed-function state it draws with. Keyword defines: SHADOWS and SHADOWS_SOFT (the
+// sun's shadow map is on for this draw), NO_MAINTEX (neither the material nor a
+// global sets "_MainTex", so a shader may skip sampling it).
 //
 // What the renderer provides, by name (declare only what you use):
 //   attributes  aPosition (vec3), aNormal (vec3), aColor (vec4, white when the mesh

@@ -186,21 +186,29 @@ ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
         bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
                      !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
         if (!inView && !casts) continue;
+        // Metres from the camera to the nearest point of the bounds.
+        Vec3 lo = wb.min(), hi = wb.max(), p = v.cameraPos;
+        Vec3 nearest{clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)};
+        float nearDist = distance(nearest, p);
+        const Mesh& drawn = *mr->meshAt(mesh, nearDist, rq.quality.lodBias);
+        // Shadows end at the shadow distance: what lies wholly beyond skips the lookups.
+        bool inShadowRange = sh.enabled && nearDist < sh.distance;
         Mat4 normal = normalMatrixOf(model);
-        for (int s = 0; s < mesh.subMeshCount(); ++s) {
-            if (mesh.triangles(s).empty()) continue;
+        for (int s = 0; s < drawn.subMeshCount(); ++s) {
+            if (drawn.triangles(s).empty()) continue;
             const Material* mat =
                 mr->materials[std::min<size_t>(s, mr->materials.size() - 1)].get();
             if (!mat || !mat->shader()) continue;
             DrawItem item;
-            item.mesh = &mesh;
+            item.mesh = &drawn;
             item.submesh = s;
             item.material = mat;
             item.model = model;
             item.normalMatrix = normal;
             item.object = &mr->object();
             item.distance = dist;
-            item.receiveShadows = mr->receiveShadows && mat->shader()->receivesShadows;
+            item.receiveShadows =
+                inShadowRange && mr->receiveShadows && mat->shader()->receivesShadows;
             bool transparent = mat->renderQueue() >= kQueueTransparent - 500;
             if (casts && !transparent && mat->shader()->castsShadows) sh.casters.push_back(item);
             if (!inView) continue;

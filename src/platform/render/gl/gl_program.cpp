@@ -21,6 +21,7 @@ std::string header(int keywords) {
     std::string h = "#version 300 es\n";
     if (keywords & kShadows) h += "#define SHADOWS 1\n";
     if (keywords & kShadowsSoft) h += "#define SHADOWS_SOFT 1\n";
+    if (keywords & kNoMainTex) h += "#define NO_MAINTEX 1\n";
     return h;
 }
 

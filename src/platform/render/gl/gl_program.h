@@ -39,7 +39,7 @@ enum class Builtin {
 };
 
 // Keyword defines a program variant is compiled with.
-enum Keyword : int { kShadows = 1, kShadowsSoft = 2 };
+enum Keyword : int { kShadows = 1, kShadowsSoft = 2, kNoMainTex = 4 };
 
 // The texture unit kept for the shadow map; material samplers use the ones below it.
 constexpr int kShadowUnit = 15;

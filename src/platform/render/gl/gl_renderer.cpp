@@ -133,15 +133,23 @@ void GlRenderer::beginFrame(int screenWidth, int screenHeight) {
     screenW_ = screenWidth;
     screenH_ = screenHeight;
     bindScreen();
+}
+
+void GlRenderer::clearScreen(Color c) {
+    bindScreen();
     DepthMask(GL_TRUE);
     state_.zWrite = 1;
-    Disable(GL_SCISSOR_TEST);
-    ClearColor(0, 0, 0, 1);
+    ClearColor(c.r, c.g, c.b, c.a);
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::endFrame() {
     immediate_->flush();
+}
+
+void GlRenderer::finish() {
+    immediate_->flush();
+    Finish();
 }
 
 void GlRenderer::bindScreen() {
@@ -511,6 +519,8 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
         const Material& mat = *d.material;
         const Shader& shader = *mat.shader();
         int keywords = d.receiveShadows ? shadowKeywords : 0;
+        if (!mat.hasTexture("_MainTex") && !Shader::globalTexture("_MainTex"))
+            keywords |= kNoMainTex;
         for (int pi = 0; pi < shader.passCount(); ++pi) {
             const ShaderPass& pass = shader.pass(pi);
             GlProgram* p = program(pass, keywords, shader);
@@ -533,7 +543,21 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
             DrawElements(GL_TRIANGLES, r.count, m->indexType, reinterpret_cast<void*>(r.offset));
             ++stats_.drawCalls;
             stats_.triangles += r.count / 3;
+            paceSoftwareRasteriser(r.count / 3);
         }
+    }
+}
+
+void GlRenderer::paceSoftwareRasteriser(int triangles) {
+    // A software rasteriser starts drawing a batch only when it is flushed; handing it
+    // work every few thousand triangles lets its threads draw while we go on
+    // submitting (about a third off the frame time on llvmpipe). A GPU needs no help.
+    constexpr int kTrianglesPerBatch = 6000, kDrawsPerBatch = 16;
+    if (!caps_.softwareRenderer) return;
+    pendingTriangles_ += triangles;
+    if (pendingTriangles_ >= kTrianglesPerBatch || ++pendingDraws_ >= kDrawsPerBatch) {
+        Flush();
+        pendingTriangles_ = pendingDraws_ = 0;
     }
 }
 

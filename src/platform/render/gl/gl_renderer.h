@@ -24,6 +24,7 @@ public:
     const char* backendName() const override { return "gles3"; }
     const RenderCapabilities& capabilities() const override { return caps_; }
     void beginFrame(int screenWidth, int screenHeight) override;
+    void clearScreen(Color c) override;
     void renderView(const ViewSetup& view) override;
     void bindScreen() override;
     void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
@@ -32,6 +33,7 @@ public:
     ImmediateRenderer& immediate() override;
     void endFrame() override;
     void setAnisotropy(int level) override;
+    void finish() override;
 
 private:
     friend class GlImmediate;
@@ -51,6 +53,7 @@ private:
     void applyState(BlendMode blend, bool zWrite, CompareFunction zTest, CullMode cull,
                     bool invertCulling);
     void drawList(const std::vector<DrawItem>& items);
+    void paceSoftwareRasteriser(int triangles);
     void renderShadowMap(const ShadowSetup& s);
     void drawSky();
     void bindVertexArray(GLuint vao);
@@ -88,6 +91,7 @@ private:
     std::shared_ptr<Shader> shadowShader_;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
     int shadowSize_ = 0;
+    int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
 };
 
 } // namespace eng
