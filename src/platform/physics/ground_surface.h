@@ -10,8 +10,8 @@ namespace eng {
 struct GroundSurface {
     std::string name;  // "asphalt", "grass", "mud", "snow", "rock", "sand", ...
     float grip = 1.0f; // multiplies both friction curves of a wheel on this ground
-    float rollingDrag =
-        0.015f; // rolling resistance coefficient: drag force = rollingDrag x wheel load
+    // Rolling resistance coefficient: a rolling wheel is held back by rollingDrag x load.
+    float rollingDrag = 0.015f;
 };
 
 // The named ground surfaces. Entry 0 is the default surface, used by colliders

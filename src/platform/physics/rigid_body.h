@@ -36,6 +36,11 @@ struct CenterOfMassSetting {
 // Moving the object's transform (or a parent's) between steps teleports the body
 // there, keeping its velocity; teleport() does the same at once. A kinematic body
 // follows its transform every step and pushes dynamic bodies out of the way.
+//
+// Inertia comes from the colliders (mass spread by volume; the principal moments
+// in the object's axes). Drag is this engine's own rule, not Bullet's damping.
+// A body with no collider moves but touches nothing. Bodies sleep when still for
+// two seconds; forces, velocity changes and wheel inputs wake them.
 class RigidBody : public Component {
 public:
     float mass = 1.0f;           // kg (at least 0.0001)

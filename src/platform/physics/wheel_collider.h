@@ -24,8 +24,8 @@ class WorldImpl;
 struct SuspensionSpring {
     float spring = 35000.0f; // N/m
     float damper = 4500.0f;  // N·s/m
-    float targetPosition =
-        0.5f; // rest point along the travel: 0 fully extended, 1 fully compressed
+    // Rest point along the travel: 0 fully extended, 1 fully compressed.
+    float targetPosition = 0.5f;
 };
 
 // Where a grounded wheel touches the ground.
@@ -47,11 +47,13 @@ struct WheelHit {
 // object), and a tyre whose grip follows two friction curves (along and across
 // the wheel, see WheelFrictionCurve) times the suspension load and the ground's grip.
 //
-// The wheel spins from motorTorque, brakeTorque, the ground's rolling drag and
-// the tyre's reaction; its inertia is that of a solid disc of `mass` and
-// `radius`. A brake strong enough holds the wheel still, and a standing wheel
-// holds the car with the tyre's peak grip, so a braked car stands on a slope
-// without creeping.
+// The wheel spins from motorTorque, brakeTorque and the tyre's reaction; its
+// inertia is that of a solid disc of `mass` and `radius`. A brake strong enough
+// holds the wheel still, and a tyre sliding slower than 1 m/s holds with its peak
+// grip, so a braked car stands on a slope without creeping. The ground under the
+// wheel (its collider's surface, or the terrain cell's material) multiplies the grip
+// and adds rolling drag, a force of rollingDrag x load against the rolling.
+// Forces go to the body at the contact point; a wheel on another body pushes it back.
 class WheelCollider : public Component {
 public:
     // ---- settings
