@@ -65,9 +65,10 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // Location 1 with more objects added, as the inline scene "race".
+    // The flat race test ground (location 1's race objects) with more objects added,
+    // as the inline scene "race".
     void loadRace(const eng::Json& extraObjects = eng::Json::array()) {
-        eng::Json scene = eng::Json::parse(*eng::Assets::readText("scenes/1.json"));
+        eng::Json scene = eng::Json::parse(*eng::Assets::readText("scenes/racetest.json"));
         for (const auto& o : extraObjects)
             scene["objects"].push_back(o);
         host().scenes().addInlineScene("race", scene.dump());

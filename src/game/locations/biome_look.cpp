@@ -57,6 +57,7 @@ BiomeLook make(Biome b) {
         l.trunk = rgb(120, 96, 70);
         l.stone = rgb(186, 140, 100);
         l.cactus = rgb(84, 130, 66);
+        l.surfaces[kTrack] = "sand"; // a sandy track: slow and loose
         break;
     case Biome::SnowyMountains:
         l.ground[kSnow] = rgb(236, 241, 250);
@@ -68,7 +69,7 @@ BiomeLook make(Biome b) {
         l.trunk = rgb(80, 60, 46);
         l.stone = rgb(116, 116, 122);
         l.snowOnTrees = true;
-        l.surfaces[kTrack] = "rock"; // packed snow over gravel
+        l.surfaces[kTrack] = "rock"; // gravel under the snow
         l.particles = "SnowParticles";
         break;
     case Biome::Night:

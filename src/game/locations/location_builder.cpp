@@ -2,11 +2,13 @@
 
 #include "game/locations/ambient_particles.h"
 #include "game/locations/biome_look.h"
+#include "game/locations/headlamps.h"
 #include "game/locations/prop_meshes.h"
 #include "game/locations/terrain_material.h"
 #include "game/locations/terrain_mesh.h"
 #include "platform/core/log.h"
 #include "platform/data/fields.h"
+#include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
@@ -79,7 +81,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("trees", designField(&LocationDesign::trees))
         .field("rocks", designField(&LocationDesign::rocks))
         .field("sideTracks", designField(&LocationDesign::sideTracks))
-        .field("spawnPoint", &LocationBuilder::spawnPoint);
+        .field("spawnPoint", &LocationBuilder::spawnPoint)
+        .field("headlamps", &LocationBuilder::headlamps);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView);
 }
 
@@ -100,6 +103,13 @@ void LocationBuilder::onCreate() {
     Log::info("location: " + std::string(biomeName(biome)) + ", " +
               std::to_string(static_cast<int>(location_.routeLength)) + " m of track, built in " +
               std::to_string(static_cast<int>(buildMs_)) + " ms");
+}
+
+// The race controller made the jeep during its creation step; now it is there.
+void LocationBuilder::onStart() {
+    if (!headlamps) return;
+    auto* jeep = engine().findComponent<VehicleController>();
+    if (jeep && !jeep->object().getComponent<Headlamps>()) jeep->object().addComponent<Headlamps>();
 }
 
 Object* LocationBuilder::child(const std::string& name, Transform* parent) {

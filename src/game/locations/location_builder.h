@@ -30,8 +30,11 @@ public:
     // The object put at the spawn, facing along the track (the race controller's
     // spawn point); when unset a child "PlayerSpawn" is made.
     eng::Ref<eng::Object> spawnPoint;
+    // Night: the player's jeep (the one with the vehicle controller) gets headlamps.
+    bool headlamps = false;
 
     void onCreate() override;
+    void onStart() override;
 
     // ---- operations
     // Turns the main camera (its other components switched off) to a view down the

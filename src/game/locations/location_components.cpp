@@ -1,6 +1,7 @@
 #include "game/locations/location_components.h"
 
 #include "game/locations/ambient_particles.h"
+#include "game/locations/headlamps.h"
 #include "game/locations/location_builder.h"
 #include "game/locations/route_autopilot.h"
 #include "platform/data/component_registry.h"
@@ -10,6 +11,7 @@ namespace offroad {
 void registerLocationComponents(eng::ComponentRegistry& r) {
     r.add<LocationBuilder>("LocationBuilder");
     r.add<AmbientParticles>("AmbientParticles");
+    r.add<Headlamps>("Headlamps");
     r.add<RouteAutopilot>("RouteAutopilot");
 }
 

@@ -7,7 +7,7 @@ class ComponentRegistry;
 namespace offroad {
 
 // The location components by their scene-data names: LocationBuilder,
-// AmbientParticles, RouteAutopilot.
+// AmbientParticles, Headlamps, RouteAutopilot.
 void registerLocationComponents(eng::ComponentRegistry& registry);
 
 } // namespace offroad

@@ -85,6 +85,10 @@ uniform sampler2D _Rock;
 uniform sampler2D _Sand;
 uniform float _DetailScale; // texture repeats per metre
 uniform float _DetailFade;  // metres at which the grain has faded out
+uniform vec4 _LampPos;      // headlamps (shared values): xyz world position, w range in metres
+uniform vec4 _LampDir;      // xyz the beam's axis, w cosine of its edge angle
+uniform vec4 _LampColor;    // rgb colour times intensity
+uniform float _LampOn;      // 1 while a jeep's headlamps shine
 out vec4 fragColor;
 #ifdef SHADOWS
 in vec3 vShadowPos;
@@ -123,6 +127,14 @@ void main() {
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uSunDirection), 0.0);
     vec3 light = uAmbient + uSunColor * (ndl > 0.0 ? ndl * sunShadow() : 0.0);
+    if (_LampOn > 0.5) {
+        vec3 toP = vWorldPos - _LampPos.xyz;
+        float dist = length(toP);
+        vec3 l = toP / max(dist, 1e-3);
+        float cone = smoothstep(_LampDir.w, mix(_LampDir.w, 1.0, 0.6), dot(l, _LampDir.xyz));
+        float fall = clamp(1.0 - dist / max(_LampPos.w, 1.0), 0.0, 1.0);
+        light += _LampColor.rgb * cone * fall * fall * (0.35 + max(dot(n, -l), 0.0));
+    }
     vec3 c = vColor.rgb * grain * light;
     fragColor = vec4(mix(uFogColor, c, vFogShadow.x), 1.0);
 }
