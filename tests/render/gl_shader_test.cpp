@@ -1,0 +1,104 @@
+// Every built-in shader compiles and links in each variant it is drawn with, and cube
+// textures are sampled the way cubeFaceDirection says.
+#include "render_fixture.h"
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/cube_texture.h"
+#include "platform/render/image.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+
+namespace offroad::testing {
+namespace {
+
+using eng::Color;
+using eng::Vec3;
+
+class GlShaders : public RenderFixture {
+protected:
+    void SetUp() override {
+        boot(true, 64, 64);
+        ASSERT_FALSE(render().isNullBackend());
+        loadInline(R"({"objects": [
+          {"name": "Cam", "position": [0, 0, -2], "components": [{"class": "Camera", "fields": {
+            "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]},
+          {"name": "Sun", "rotation": [30, 20, 0], "components": [{"class": "Light"}]}
+        ]})");
+    }
+    eng::MeshRenderer* card(std::shared_ptr<eng::Material> m) {
+        eng::Object* o = engine().createObject("Card");
+        o->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
+        auto* r = o->addComponent<eng::MeshRenderer>();
+        r->materials = {std::move(m)};
+        return r;
+    }
+};
+
+TEST_F(GlShaders, EveryBuiltInShaderBuildsWithAndWithoutShadowsAndTextures) {
+    eng::LogCapture log;
+    for (const std::string& name : eng::Shader::names()) {
+        auto plain = eng::Material::create(name);
+        auto textured = eng::Material::create(name);
+        textured->setMainTexture(eng::Texture::solid(Color::white()));
+        card(plain);
+        card(textured);
+    }
+    for (int level : {2, 4, 3}) { // no shadows, soft shadows, one tap
+        render().quality().setLevel(level);
+        step();
+    }
+    for (auto& line : log.lines())
+        EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+}
+
+// A shader that shows what a cube texture holds in the direction "_Dir".
+std::shared_ptr<eng::Shader> cubeProbeShader() {
+    eng::ShaderPass p;
+    p.name = "Probe";
+    p.vertexSource = R"(
+in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+    p.fragmentSource = R"(
+precision highp float;
+uniform samplerCube _Sky;
+uniform vec4 _Dir;
+out vec4 fragColor;
+void main() { fragColor = texture(_Sky, _Dir.xyz); }
+)";
+    p.cull = eng::CullMode::Off;
+    return std::make_shared<eng::Shader>("test/cube probe", std::vector<eng::ShaderPass>{p});
+}
+
+TEST_F(GlShaders, GlobalCubeTexturesAreSampledByWorldDirection) {
+    // Colour by direction: red grows with +x, green with +y, blue with +z.
+    auto sky = eng::CubeTexture::generate(16, [](Vec3 d) {
+        return Color{0.5f + 0.5f * d.x, 0.5f + 0.5f * d.y, 0.5f + 0.5f * d.z, 1};
+    });
+    eng::Shader::setGlobalTexture("_Sky", sky);
+    auto m = std::make_shared<eng::Material>(cubeProbeShader());
+    card(m)->transform().setLocalScale({4, 4, 1});
+    for (Vec3 d : {Vec3{1, 0, 0}, Vec3{0, -1, 0}, Vec3{0.3f, 0.5f, -0.8f}.normalized(),
+                   Vec3{-0.6f, 0.1f, 0.2f}.normalized()}) {
+        m->setVector("_Dir", {d.x, d.y, d.z, 0});
+        step();
+        eng::Image img;
+        ASSERT_TRUE(render().readScreen(img));
+        Color c = img.average(28, 28, 8, 8);
+        EXPECT_NEAR(c.r, 0.5f + 0.5f * d.x, 0.08f) << d.x << "," << d.y << "," << d.z;
+        EXPECT_NEAR(c.g, 0.5f + 0.5f * d.y, 0.08f) << d.x << "," << d.y << "," << d.z;
+        EXPECT_NEAR(c.b, 0.5f + 0.5f * d.z, 0.08f) << d.x << "," << d.y << "," << d.z;
+    }
+    eng::Shader::setGlobalTexture("_Sky", nullptr);
+}
+
+} // namespace
+} // namespace offroad::testing
