@@ -1,0 +1,161 @@
+import os
+# Writes assets/resources/Cars/carJeep1..5Prefab.json from the table below.
+import math, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+from jsonfmt import dumps
+
+R = lambda v: round(v, 3)
+
+JEEPS = [
+  dict(n=1, note='light and nimble', mass=1150, radius=0.38, wheelbase=2.3, track=1.5,
+       overhang=0.72, width=1.72, tub=1.2, fender=0.42, belt=0.8, bonnet=1.25, cabinLen=1.75,
+       cabinH=0.75, top='RollCage', colors=dict(body=[0.95,0.72,0.1], cabin=[0.16,0.16,0.17],
+       trim=[0.12,0.12,0.13], rim=[0.2,0.2,0.22]),
+       fit=dict(roofRack=False, spareWheel=True, bullBar=False, snorkel=False, lightBar=True, sideSteps=False),
+       peak=235, idle=850, maxRpm=6200, curve=[[850,0.6],[2500,0.88],[4200,1.0],[5400,0.93],[6200,0.78]],
+       clutch=2600, ratios=[3.6,2.25,1.55,1.18,0.92], topKmh=128, upFrac=0.86, downFrac=0.42,
+       spring=26000, damper=3300, travel=0.28, target=0.5, wheelMass=16,
+       fwd=1.05, side=1.1, frontShare=0.45, brake=5200, hand=2200, steer=38, steerHigh=2.5,
+       fade=22, steerRate=190, antiRoll=6000, drag=0.8, com=-0.1, camDist=6.5, camH=1.7),
+  dict(n=2, note='sturdy', mass=1800, radius=0.43, wheelbase=2.6, track=1.62,
+       overhang=0.8, width=1.86, tub=1.3, fender=0.5, belt=0.92, bonnet=1.45, cabinLen=2.45,
+       cabinH=0.8, top='HardTop', colors=dict(body=[0.3,0.38,0.2], cabin=[0.24,0.3,0.16],
+       trim=[0.1,0.1,0.1], rim=[0.55,0.55,0.5]),
+       fit=dict(roofRack=True, spareWheel=True, bullBar=True, snorkel=True, lightBar=False, sideSteps=True),
+       peak=370, idle=750, maxRpm=4800, curve=[[750,0.65],[1600,0.92],[2400,1.0],[3600,0.95],[4800,0.72]],
+       clutch=2000, ratios=[3.9,2.35,1.55,1.15,0.9], topKmh=122, upFrac=0.85, downFrac=0.42,
+       spring=42000, damper=5800, travel=0.32, target=0.5, wheelMass=24,
+       fwd=1.05, side=1.0, frontShare=0.45, brake=7600, hand=3200, steer=33, steerHigh=2,
+       fade=19, steerRate=150, antiRoll=12000, drag=1.0, com=-0.12, camDist=7, camH=1.8),
+  dict(n=3, note='fast', mass=1400, radius=0.4, wheelbase=2.6, track=1.64,
+       overhang=0.78, width=1.84, tub=1.28, fender=0.44, belt=0.82, bonnet=1.55, cabinLen=2.2,
+       cabinH=0.72, top='SoftTop', colors=dict(body=[0.78,0.1,0.08], cabin=[0.12,0.12,0.13],
+       trim=[0.1,0.1,0.11], rim=[0.82,0.82,0.85]),
+       fit=dict(roofRack=False, spareWheel=True, bullBar=False, snorkel=False, lightBar=False, sideSteps=False),
+       peak=400, idle=900, maxRpm=6600, curve=[[900,0.55],[2600,0.85],[4600,1.0],[5800,0.95],[6600,0.8]],
+       clutch=2800, ratios=[3.3,2.1,1.5,1.15,0.92,0.78], topKmh=168, upFrac=0.88, downFrac=0.45,
+       spring=38000, damper=5000, travel=0.26, target=0.5, wheelMass=18,
+       fwd=1.0, side=0.95, frontShare=0.35, brake=6800, hand=2800, steer=32, steerHigh=2,
+       fade=20, steerRate=170, antiRoll=11000, drag=0.72, com=-0.12, camDist=7, camH=1.7),
+  dict(n=4, note='heavy climber', mass=2300, radius=0.47, wheelbase=2.95, track=1.74,
+       overhang=0.82, width=1.96, tub=1.36, fender=0.56, belt=1.0, bonnet=1.6, cabinLen=2.6,
+       cabinH=0.82, top='Pickup', colors=dict(body=[0.9,0.42,0.08], cabin=[0.88,0.4,0.08],
+       trim=[0.08,0.08,0.09], rim=[0.15,0.15,0.16]),
+       fit=dict(roofRack=False, spareWheel=False, bullBar=True, snorkel=True, lightBar=True, sideSteps=True),
+       peak=580, idle=700, maxRpm=4200, curve=[[700,0.7],[1300,0.95],[2000,1.0],[3200,0.93],[4200,0.72]],
+       clutch=1700, ratios=[4.6,2.7,1.75,1.25,0.95], topKmh=108, upFrac=0.84, downFrac=0.42,
+       spring=54000, damper=7600, travel=0.4, target=0.5, wheelMass=30,
+       fwd=1.25, side=1.05, frontShare=0.5, brake=9800, hand=4200, steer=32, steerHigh=2.2,
+       fade=19, steerRate=130, antiRoll=15000, drag=1.1, com=-0.14, camDist=8, camH=2.0),
+  dict(n=5, note='best all-rounder', mass=1600, radius=0.44, wheelbase=2.7, track=1.68,
+       overhang=0.8, width=1.9, tub=1.32, fender=0.5, belt=0.9, bonnet=1.5, cabinLen=2.5,
+       cabinH=0.78, top='HardTop', colors=dict(body=[0.92,0.93,0.94], cabin=[0.12,0.28,0.6],
+       trim=[0.12,0.12,0.14], rim=[0.12,0.28,0.6]),
+       fit=dict(roofRack=True, spareWheel=True, bullBar=False, snorkel=True, lightBar=True, sideSteps=True),
+       peak=450, idle=800, maxRpm=5800, curve=[[800,0.62],[2000,0.9],[3400,1.0],[4800,0.95],[5800,0.78]],
+       clutch=2300, ratios=[3.8,2.35,1.6,1.2,0.95,0.8], topKmh=152, upFrac=0.86, downFrac=0.42,
+       spring=40000, damper=5400, travel=0.34, target=0.5, wheelMass=22,
+       fwd=1.15, side=1.1, frontShare=0.45, brake=7600, hand=3000, steer=35, steerHigh=2.2,
+       fade=21, steerRate=170, antiRoll=10000, drag=0.9, com=-0.12, camDist=7, camH=1.8),
+]
+
+def final_drive(j):
+    band = 300
+    rpm = j['maxRpm'] - band * 0.5
+    wheel = j['topKmh'] / 3.6 / j['radius']          # rad/s at the top speed
+    return R(rpm * 2 * math.pi / 60 / wheel / j['ratios'][-1])
+
+def prefab(j):
+    r, wb, tr = j['radius'], j['wheelbase'], j['track']
+    length = wb + 2 * j['overhang']
+    hl = length / 2
+    travel, target = j['travel'], j['target']
+    mountY = travel * (1 - target)        # wheel centres at y 0 at rest
+    zFront = hl - j['bonnet']
+    roof = j['belt'] + j['cabinH']
+    cabW = j['width'] - 0.14
+    zCabRear = max(zFront - j['cabinLen'], -hl + 0.05)
+    if j['top'] == 'Pickup':
+        zCabRear = zFront - min(zFront - zCabRear, 1.25)
+    fd = final_drive(j)
+    friction = lambda stiff, peakSlip, asym: dict(extremumSlip=peakSlip, extremumValue=300,
+                                                  asymptoteSlip=asym, asymptoteValue=235, stiffness=stiff)
+    def wheel(name, x, z):
+        return dict(name=name, position=[R(x), R(mountY), R(z)], components=[dict(
+            **{'class': 'WheelCollider'}, fields=dict(
+                radius=r, mass=j['wheelMass'], suspensionDistance=travel,
+                suspensionSpring=dict(spring=j['spring'], damper=j['damper'], targetPosition=target),
+                center=[0, 0, 0],
+                forwardFriction=friction(j['fwd'], 1.0, 3.5),
+                sidewaysFriction=friction(j['side'], 0.7, 2.6))) ])
+    def box(name, center, size):
+        return dict(name=name, tag='Player', components=[{'class': 'BoxCollider', 'fields': dict(
+            center=[R(c) for c in center], size=[R(s) for s in size])}])
+    def marker(name, pos, rot):
+        return dict(name=name, position=[R(p) for p in pos], rotation=rot)
+    col = lambda c: [R(x) for x in c] + [1]
+    lowerLen = wb + 0.5
+    children = [
+        box('ColliderLower', [0, (j['fender'] + 0.05 + 0.08) / 2, 0], [j['tub'], j['fender'] + 0.05 - 0.08, lowerLen]),
+        box('ColliderUpper', [0, (j['fender'] - 0.05 + j['belt']) / 2, 0], [j['width'], j['belt'] - j['fender'] + 0.05, length]),
+        box('ColliderCabin', [0, (j['belt'] + roof) / 2, (zFront + zCabRear) / 2],
+            [cabW, roof - j['belt'], zFront - zCabRear]),
+        wheel('WheelFL', -tr / 2, wb / 2), wheel('WheelFR', tr / 2, wb / 2),
+        wheel('WheelRL', -tr / 2, -wb / 2), wheel('WheelRR', tr / 2, -wb / 2),
+        marker('Main_Camera_OnBoard', [-0.36, j['belt'] + 0.42, zFront - 0.65], [4, 0, 0]),
+        marker('Main_Camera_WheelRL', [-j['width'] / 2 - 0.75, 0.2, -wb / 2 - 1.9], [4, 14, 0]),
+        marker('Main_Camera_Bottom_Right', [j['width'] / 2 + 0.7, -0.1, wb / 2 + 2.0], [-4, 196, 0]),
+        dict(name='smoke', active=False, position=[0, R(j['belt'] + 0.12), R(hl - j['bonnet'] * 0.45)],
+             components=[{'class': 'PuffEmitter', 'fields': dict(
+                 texture='images/particle_smoke.png', startColor=[0.3, 0.3, 0.3, 0.75],
+                 endColor=[0.55, 0.55, 0.55, 0], count=8, lifetime=1.8, riseSpeed=1.3,
+                 startSize=0.35, endSize=1.6, spread=0.2, additive=False)}]),
+        dict(name='fire', active=False, position=[0, R(j['belt'] + 0.1), R(hl - j['bonnet'] * 0.45)],
+             components=[{'class': 'PuffEmitter', 'fields': dict(
+                 texture='images/particle_fire.png', startColor=[1.0, 0.75, 0.3, 1.0],
+                 endColor=[0.9, 0.2, 0.05, 0], count=14, lifetime=0.9, riseSpeed=1.8,
+                 startSize=1.0, endSize=0.45, spread=0.35, additive=True)}]),
+    ]
+    comps = [
+        {'class': 'Rigidbody', 'fields': dict(mass=j['mass'], drag=0.01, angularDrag=0.05,
+                                               centerOfMass=[0, j['com'], 0.05])},
+        {'class': 'VehicleController', 'fields': dict(
+            canControl=False, handbrakeInput=0, lowRangeMultiplier=1,
+            engineSettings=dict(idleRpm=j['idle'], maxRpm=j['maxRpm'], limiterBand=300,
+                                peakTorque=j['peak'], torqueCurve=j['curve'], clutchRpm=j['clutch'],
+                                engineBrakeTorque=R(j['peak'] * 0.12)),
+            gearboxSettings=dict(ratios=j['ratios'], reverseRatio=R(j['ratios'][0] * 1.05),
+                                 finalDrive=fd, efficiency=0.9,
+                                 shiftUpRpm=round(j['maxRpm'] * j['upFrac']),
+                                 shiftDownRpm=round(j['maxRpm'] * j['downFrac']),
+                                 shiftTime=0.25, minShiftInterval=0.8),
+            frontTorqueShare=j['frontShare'], maxBrakeTorque=j['brake'], frontBrakeShare=0.6,
+            handbrakeTorque=j['hand'], maxSteerAngle=j['steer'], highSpeedSteerAngle=j['steerHigh'],
+            steerFadeSpeed=j['fade'], steerSpeed=j['steerRate'], tractionControl=1, antiRoll=j['antiRoll'], airStabilizer=2,
+            dragArea=j['drag'], resetLift=1.0, tiltFullLock=0.35, idleVolume=0.35)},
+        {'class': 'AudioSource', 'fields': dict(clip='sounds/engine_loop.wav', volume=0.35, pitch=0.55,
+                                                 loop=True, playOnAwake=True, spatialBlend=0)},
+        {'class': 'JeepModel', 'fields': dict(
+            bodyColor=col(j['colors']['body']), cabinColor=col(j['colors']['cabin']),
+            trimColor=col(j['colors']['trim']), rimColor=col(j['colors']['rim']),
+            length=R(length), width=j['width'], tubWidth=j['tub'], bodyBottom=-0.05,
+            fenderHeight=j['fender'], beltHeight=j['belt'], bonnetLength=j['bonnet'],
+            cabinLength=j['cabinLen'], cabinHeight=j['cabinH'], wheelWidth=R(0.26 + r * 0.15),
+            treadBlocks=14, top=j['top'], **j['fit'])},
+        {'class': 'CameraSetup', 'fields': dict(distance=7, height=1.8)},
+        {'class': 'DragTriggerScript', 'fields': dict(rb='.')},
+        {'class': 'CarControl', 'fields': dict(fire='fire', smoke='smoke')},
+        {'class': 'crashSounds', 'fields': dict(
+            sounds=['sounds/crash1.wav', 'sounds/crash2.wav', 'sounds/crash3.wav'], name='')},
+    ]
+    root = dict(name='carJeep%d' % j['n'], tag='Player', components=comps, children=children)
+    return {'root': root}
+
+if __name__ == '__main__':
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, 'assets/resources/Cars')
+    for j in JEEPS:
+        p = prefab(j)
+        with open('%s/carJeep%dPrefab.json' % (out, j['n']), 'w') as f:
+            f.write(dumps(p) + '\n')
+        print(j['n'], j['note'], 'final drive', final_drive(j))
