@@ -51,6 +51,15 @@ WorldImpl::WorldImpl(PhysicsWorld& owner)
     world_.setGravity(gravity_);
     // Static objects are asleep and only updated when they move (see syncStandalone).
     world_.setForceUpdateAllAabbs(false);
+    // Room for a busy scene's events up front, so steps do not allocate as it warms up.
+    triggerPairs_.reserve(64);
+    contactPairs_.reserve(256);
+    collisionEvents_.reserve(64);
+    contacts_.reserve(512);
+    endedScratch_.reserve(32);
+    begunScratch_.reserve(32);
+    recipients_.reserve(8);
+    collisionScratch_.contacts.reserve(64);
 }
 
 WorldImpl::~WorldImpl() {
