@@ -166,11 +166,11 @@ TEST_F(GarageScreens, WhileALocationLoadsOnlyTheLoadingTextShows) {
     store->setInt("track2", 1);
     changeCarScript& g = onLocationScreen();
     g.isLoading = true;
-    EXPECT_FALSE(drewAt("images/location_1.png", ui::location(1)));
+    EXPECT_FALSE(drewAt("images/location_picture_1.png", ui::location(1)));
     click(ui::location(2));
     EXPECT_FALSE(store->hasKey("locationIndex"));
     g.isLoading = false;
-    EXPECT_TRUE(drewAt("images/location_1.png", ui::location(1)));
+    EXPECT_TRUE(drewAt("images/location_picture_1.png", ui::location(1)));
     EXPECT_TRUE(drewAt("images/padlock.png", ui::location(3)));
 }
 
@@ -337,7 +337,7 @@ TEST_F(GarageScreens, OpenFreeRideLoadsTheLandscapeFromTheJeepScreen) {
     EXPECT_EQ(store->getInt("carIndex"), 0);
     EXPECT_EQ(g.scene, 2);
     EXPECT_TRUE(g.isLoading);
-    EXPECT_FALSE(drewAt("images/location_1.png", ui::location(1))); // the loading text only
+    EXPECT_FALSE(drewAt("images/location_picture_1.png", ui::location(1))); // the loading text only
     for (int i = 0; i < 10 && engine().sceneName() != "landscape"; ++i)
         step();
     EXPECT_EQ(engine().sceneName(), "landscape");

@@ -13,7 +13,7 @@ constexpr Color rgb(int r, int g, int b) {
 // The meadow is the base; every other biome changes what makes it different.
 BiomeLook meadow() {
     BiomeLook l;
-    l.ground = {rgb(104, 156, 62),  rgb(98, 74, 50),   rgb(240, 243, 248), rgb(132, 128, 120),
+    l.ground = {rgb(96, 146, 58),   rgb(98, 74, 50),   rgb(240, 243, 248), rgb(132, 128, 120),
                 rgb(204, 184, 136), rgb(158, 128, 92), rgb(170, 205, 226)};
     l.slot = {kSlotGrass, kSlotMud, kSlotSnow, kSlotRock, kSlotSand, kSlotSand, kSlotSnow};
     l.foliage = {rgb(74, 132, 48), rgb(96, 148, 52), rgb(60, 116, 44)};
@@ -52,7 +52,8 @@ BiomeLook make(Biome b) {
     case Biome::Desert:
         l.ground[kSand] = rgb(206, 170, 114);
         l.ground[kRock] = rgb(168, 118, 82);
-        l.ground[kTrack] = rgb(160, 118, 78);
+        l.ground[kTrack] = rgb(150, 102, 64);
+        l.slot[kTrack] = kSlotMud;
         l.foliage = {rgb(120, 128, 60), rgb(136, 130, 70), rgb(110, 120, 56)};
         l.trunk = rgb(120, 96, 70);
         l.stone = rgb(186, 140, 100);
@@ -81,7 +82,8 @@ BiomeLook make(Biome b) {
     case Biome::Canyon:
         l.ground[kSand] = rgb(208, 136, 86);
         l.ground[kRock] = rgb(176, 98, 62);
-        l.ground[kTrack] = rgb(186, 130, 90);
+        l.ground[kTrack] = rgb(150, 98, 70);
+        l.slot[kTrack] = kSlotMud;
         l.patchContrast = 0.1f;
         l.foliage = {rgb(120, 120, 58), rgb(132, 124, 64), rgb(108, 112, 52)};
         l.trunk = rgb(110, 80, 60);

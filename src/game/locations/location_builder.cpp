@@ -12,11 +12,14 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/render/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
 
 #include <chrono>
 #include <cmath>
@@ -83,7 +86,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("sideTracks", designField(&LocationDesign::sideTracks))
         .field("spawnPoint", &LocationBuilder::spawnPoint)
         .field("headlamps", &LocationBuilder::headlamps);
-    f.operation("ShowPictureView", &LocationBuilder::ShowPictureView);
+    f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
+        .operation("SavePicture", &LocationBuilder::SavePicture);
 }
 
 void LocationBuilder::onCreate() {
@@ -245,15 +249,54 @@ void LocationBuilder::ShowPictureView() {
     }
     for (auto& c : cam->object().components())
         if (c.get() != cam && c->enabled() && !dynamic_cast<Camera*>(c.get())) c->setEnabled(false);
+    // The picture shows the place alone: no HUD, no jeep.
+    if (Object* hud = engine().find("HUD")) hud->setActive(false);
+    if (auto* jeep = engine().findComponent<VehicleController>()) jeep->object().setActive(false);
     const auto& route = location_.route;
     if (route.size() < 40) return;
-    // From behind and above the start, looking down the first stretch of track.
-    Vec3 start = route[0], ahead = route[std::min<size_t>(route.size() - 1, 35)];
+    // From behind and high above the start, looking down the first stretch of track.
+    Vec3 start = route[0], ahead = route[std::min<size_t>(route.size() - 1, 70)];
     Vec3 back = (start - ahead).normalized();
-    Vec3 eye = start + back * 18.0f;
-    eye.y = location_.heightAt(eye.x, eye.z) + 16.0f;
+    Vec3 eye = start + back * 30.0f;
+    eye.y = std::max(location_.heightAt(eye.x, eye.z), start.y) + 28.0f;
     cam->transform().setPosition(transform().transformPoint(eye));
-    cam->transform().lookAt(transform().transformPoint(ahead + Vec3{0, 2, 0}));
+    cam->transform().lookAt(transform().transformPoint(ahead));
+}
+
+void LocationBuilder::SavePicture(std::string path, int size) {
+    Camera* cam = Camera::main(engine());
+    if (!cam || size <= 0) {
+        Log::warning("location: no main camera for the picture");
+        return;
+    }
+    constexpr int kSuper = 4; // samples a side per picture pixel
+    auto target = std::make_shared<RenderTexture>(size * kSuper, size * kSuper);
+    auto keep = cam->targetTexture;
+    cam->targetTexture = target;
+    cam->render();
+    cam->targetTexture = keep;
+    Image big;
+    if (!Graphics::readPixels(engine(), *target, big) || big.empty()) {
+        Log::warning("location: the renderer gave no pixels for " + path);
+        return;
+    }
+    Image small;
+    small.width = small.height = size;
+    small.rgba.resize(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < kSuper; ++dy)
+                    for (int dx = 0; dx < kSuper; ++dx)
+                        sum += big.rgba[((static_cast<size_t>(y) * kSuper + dy) * big.width +
+                                         x * kSuper + dx) *
+                                            4 +
+                                        c];
+                small.rgba[(static_cast<size_t>(y) * size + x) * 4 + c] =
+                    static_cast<uint8_t>(sum / (kSuper * kSuper));
+            }
+    if (savePng(small, path)) Log::info("location: picture " + path);
 }
 
 } // namespace offroad

@@ -38,8 +38,11 @@ public:
 
     // ---- operations
     // Turns the main camera (its other components switched off) to a view down the
-    // track from above the start: the location's picture.
+    // track from above the start, and hides the HUD and the jeep: the location's picture.
     void ShowPictureView();
+    // Renders the main camera's view four times as large as `size` pixels square, and
+    // writes it downsized, smooth, as a PNG (the garage's location pictures).
+    void SavePicture(std::string path, int size);
 
     // ---- what was built
     const GeneratedLocation& location() const { return location_; }
