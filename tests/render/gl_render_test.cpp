@@ -187,6 +187,38 @@ TEST_F(GlRender, TexturesStandUprightOnMeshesAndInImmediateQuads) {
     EXPECT_TRUE(dominated(img.average(10, 25, 20, 10), 'b'));
 }
 
+TEST_F(GlRender, ChangedMeshesAndTexturesAreUploadedAgain) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    auto mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+    mesh->setColors(std::vector<Color>(4, Color::red()));
+    auto tex = std::make_shared<eng::Texture>(2, 2);
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshFilter>()->mesh = mesh;
+    auto m = eng::Material::create("unlit");
+    m->setMainTexture(tex);
+    card->addComponent<eng::MeshRenderer>()->materials = {m};
+    auto centre = [&] {
+        step();
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        return img.average(150, 110, 20, 20);
+    };
+    EXPECT_TRUE(dominated(centre(), 'r'));
+    mesh->setColors(std::vector<Color>(4, Color::white()));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            tex->setPixel(x, y, Color::green());
+    EXPECT_TRUE(dominated(centre(), 'g'));
+    // Moved away: the vertices change, the bounds follow, nothing shows.
+    for (auto& v : mesh->editVertices())
+        v.x += 50;
+    EXPECT_LT(centre().g, 0.01f);
+}
+
 struct Wall {
     eng::CubeFace face;
     Vec3 position, scale;

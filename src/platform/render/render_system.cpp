@@ -45,6 +45,7 @@ RenderSystem::~RenderSystem() {
     engine_.setService<RenderScene>(nullptr);
     engine_.setService<Window>(nullptr);
     scaled_.reset();
+    if (window_) window_->makeCurrent();
     renderer_.reset(); // before the window takes the context away
 }
 
@@ -64,6 +65,8 @@ void RenderSystem::refreshScreen() {
 }
 
 void RenderSystem::onRender(Engine& engine) {
+    // Another engine's window may have made its context current meanwhile (tools, tests).
+    if (window_) window_->makeCurrent();
     refreshScreen();
     renderer_->beginFrame(screen_.width(), screen_.height());
     presented_ = false;
