@@ -3,6 +3,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -121,6 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"Camera", R"({"targetTexture": {"width": 0, "height": 8}})",
                  "/fields/targetTexture", "1 to 8192"},
         BadField{"RenderSettings", R"({"fogMode": "Thick"})", "/fields/fogMode", "\"Linear\""}));
+
+TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
+    auto a = eng::Texture::load("images/button.png"); // made by tools/imagegen
+    ASSERT_TRUE(a);
+    EXPECT_GT(a->width(), 8);
+    EXPECT_EQ(a->pixels().size(), static_cast<size_t>(a->width() * a->height() * 4));
+    EXPECT_EQ(a, eng::Texture::load("images/button.png"));
+    EXPECT_EQ(a->filter, eng::Texture::Filter::Trilinear);
+    EXPECT_TRUE(a->mipmaps);
+
+    // What savePng writes, loadImageFile reads back, rows from the top.
+    eng::Image img;
+    img.width = 2;
+    img.height = 2;
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    std::string path = ::testing::TempDir() + "render_roundtrip.png";
+    ASSERT_TRUE(eng::savePng(img, path));
+    eng::Image back = eng::loadImageFile(path);
+    EXPECT_EQ(back.rgba, img.rgba);
+}
 
 TEST(TextureSpecs, SolidColoursAndMissingFiles) {
     eng::LogCapture log;
