@@ -1,4 +1,5 @@
-// Every race location can be driven from start to finish inside its time limit:
+// Every race location (and the free ride's main track) can be driven from start to
+// finish inside its time limit:
 // the route autopilot drives the player's jeep headless (physics at 0.02 s steps)
 // and must win. Its times are printed; each location's timeToWin is set from them
 // with a margin, since a good player is faster than the autopilot.
@@ -9,6 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "support/scene_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,8 @@ TEST_P(LocationDrive, AutopilotWinsInsideTheTimeLimit) {
     auto* pilot = engine().createObject("Autopilot")->addComponent<RouteAutopilot>();
 
     const float dt = 0.02f; // one physics step a frame
-    const float limit = script->timeToWin + 30;
+    // The free ride's hour is no limit worth waiting for: its track takes minutes.
+    const float limit = std::min(script->timeToWin, 600.0f) + 30;
     float t = 0;
     // LOCATION_DRIVE_TRACE=1 prints the drive every two seconds (for tuning).
     const bool trace = std::getenv("LOCATION_DRIVE_TRACE") != nullptr;
@@ -64,7 +67,8 @@ TEST_P(LocationDrive, AutopilotWinsInsideTheTimeLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationDrive,
-                         ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "9", "10"),
+                         ::testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                           "landscape"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
-                             return std::string("Location") + p.param;
+                             return std::string("Location_") + p.param;
                          });

@@ -51,7 +51,7 @@ LOCATIONS = [
     ("landscape", dict(seed=131, biome="Meadow", resolution=577, size=1500, hillHeight=70,
                        roughness=0.55, ridges=0.25, routeLength=2400, maxGrade=14, trackWidth=8,
                        winding=0.5, mudZones=4, snowZones=0, trees=2400, rocks=500,
-                       sideTracks=8), 3600, "meadow"),
+                       sideTracks=10), 3600, "meadow"),
 ]
 
 NEXT_TRACK = {"landscape": "track12"}

@@ -9,6 +9,7 @@
 #include "platform/render/texture.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace offroad {
@@ -27,51 +28,20 @@ struct StyleInfo {
     Color tint;
 };
 
+// clang-format off
+const StyleInfo kStyles[] = {
+    // count, size, drift,             sway,  image,                        shader,               tint
+    {700, 0.24f, {0.4f, -1.3f, 0.2f},  0.5f, "images/particle_snow.png", "particles/alpha",    {1, 1, 1, 0.9f}},          // Snow
+    {160, 0.10f, {0.5f, 0.1f, 0.3f},   0.6f, "images/particle_soft.png", "particles/alpha",    {1, 0.98f, 0.85f, 0.8f}},  // Pollen
+    {90,  0.22f, {0.6f, -0.7f, 0.3f},  0.9f, "images/particle_soft.png", "particles/alpha",    {0.85f, 0.42f, 0.12f, 0.9f}}, // Leaves
+    {120, 0.30f, {1.6f, 0.05f, 0.5f},  0.4f, "images/particle_soft.png", "particles/alpha",    {0.85f, 0.72f, 0.55f, 0.35f}}, // Dust
+    {90,  0.22f, {0.1f, 0.05f, 0.1f},  0.8f, "images/particle_soft.png", "particles/additive", {0.85f, 1.0f, 0.35f, 1}},  // Fireflies
+};
+// clang-format on
+
 StyleInfo styleInfo(AmbientParticles::Style s) {
-    using S = AmbientParticles::Style;
-    switch (s) {
-    case S::Snow:
-        return {420,
-                0.12f,
-                {0.4f, -1.3f, 0.2f},
-                0.5f,
-                "images/particle_snow.png",
-                "particles/alpha",
-                {1, 1, 1, 0.9f}};
-    case S::Leaves:
-        return {90,
-                0.22f,
-                {0.6f, -0.7f, 0.3f},
-                0.9f,
-                "images/particle_soft.png",
-                "particles/alpha",
-                {0.85f, 0.42f, 0.12f, 0.9f}};
-    case S::Dust:
-        return {120,
-                0.3f,
-                {1.6f, 0.05f, 0.5f},
-                0.4f,
-                "images/particle_soft.png",
-                "particles/alpha",
-                {0.85f, 0.72f, 0.55f, 0.35f}};
-    case S::Fireflies:
-        return {70,
-                0.12f,
-                {0.1f, 0.05f, 0.1f},
-                0.8f,
-                "images/particle_soft.png",
-                "particles/additive",
-                {0.85f, 1.0f, 0.35f, 1}};
-    case S::Pollen:
-    default:
-        return {110,
-                0.07f,
-                {0.5f, 0.1f, 0.3f},
-                0.6f,
-                "images/particle_soft.png",
-                "particles/alpha",
-                {1, 0.98f, 0.85f, 0.8f}};
-    }
+    size_t i = static_cast<size_t>(s);
+    return kStyles[i < std::size(kStyles) ? i : 1];
 }
 
 float wrap(float v, float size) {
@@ -106,7 +76,7 @@ void AmbientParticles::onStart() {
     for (int i = 0; i < n; ++i) {
         uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
         // A little brightness spread so the cloud is not flat.
-        float k = 0.75f + 0.25f * std::sin(phases_[i] * 3.0f);
+        float k = 0.85f + 0.15f * std::sin(phases_[i] * 3.0f);
         Color c{k, k, k, 1};
         colors.insert(colors.end(), {c, c, c, c});
         uint32_t b = static_cast<uint32_t>(i * 4);

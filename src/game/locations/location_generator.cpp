@@ -298,7 +298,7 @@ struct Generator {
             Vec3 a = out.route[at], b = out.route[at + 1];
             float side = (k + tries) % 2 ? 1.0f : -1.0f;
             float branchHeading = headingOf(b - a) + side * uniform(1.0f, 1.6f);
-            int branchSteps = static_cast<int>(uniform(5, 11));
+            int branchSteps = static_cast<int>(uniform(8, 18));
             std::vector<Vec3> line =
                 walk(a, branchHeading, branchSteps, kControlStep, true, nullptr);
             if (line.size() < 5) {
