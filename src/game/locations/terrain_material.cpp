@@ -66,7 +66,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kFragmentHead = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorldPos;
@@ -90,29 +90,10 @@ uniform vec4 _LampDir;      // xyz the beam's axis, w cosine of its edge angle
 uniform vec4 _LampColor;    // rgb colour times intensity
 uniform float _LampOn;      // 1 while a jeep's headlamps shine
 out vec4 fragColor;
-#ifdef SHADOWS
-in vec3 vShadowPos;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-float sunShadow() {
-    vec3 p = vShadowPos;
-    if (vFogShadow.y <= 0.0 || p.z >= 1.0) return 1.0;
-#ifdef SHADOWS_SOFT
-    float t = uShadowTexel.x;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
-    s *= 0.25;
-#else
-    float s = texture(uShadowMap, p);
-#endif
-    return 1.0 - uShadowStrength * vFogShadow.y * (1.0 - s);
-}
-#else
-float sunShadow() { return 1.0; }
-#endif
+)";
+
+// After the sun's shadow lookup (the engine's own).
+const char* kFragmentTail = R"(
 
 void main() {
     vec2 uv = vWorldPos.xz * _DetailScale;
@@ -145,7 +126,7 @@ std::shared_ptr<Shader> terrainShader() {
     ShaderPass pass;
     pass.name = "Forward";
     pass.vertexSource = kVertex;
-    pass.fragmentSource = kFragment;
+    pass.fragmentSource = std::string(kFragmentHead) + sunShadowGlsl() + kFragmentTail;
     auto s = std::make_shared<Shader>(kShaderName, std::vector<ShaderPass>{pass}, kQueueGeometry);
     s->receivesShadows = true;
     Shader::add(s);

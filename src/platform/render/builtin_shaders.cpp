@@ -74,19 +74,8 @@ vec2 surfaceUV(vec3 world) { return world.xz * _MainTex_ST.xy + _MainTex_ST.zw; 
     "#ifdef NO_MAINTEX\n#define MAIN_TEX(uv) vec4(1.0)\n#else\n#define MAIN_TEX(uv) "              \
     "texture(_MainTex, uv)\n#endif\n"
 
-const char* kLighting = ENG_MAIN_TEX R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-in vec2 vFogShadow;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-out vec4 fragColor;
+// The sun's shadow lookup, shared with shaders written outside the engine.
+const char* kSunShadow = R"(
 #ifdef SHADOWS
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
@@ -110,12 +99,32 @@ float sunShadow() {
 #else
 float sunShadow() { return 1.0; }
 #endif
+)";
+
+const char* kLightingHead = ENG_MAIN_TEX R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in vec2 vFogShadow;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+)";
+
+const char* kLightingTail = R"(
 vec3 sunLight(vec3 n) {
     float ndl = max(dot(n, -uSunDirection), 0.0);
     return uAmbient + uSunColor * (ndl > 0.0 ? ndl * sunShadow() : 0.0);
 }
 vec3 applyFog(vec3 c) { return mix(uFogColor, c, vFogShadow.x); }
 )";
+
+const std::string kLighting = std::string(kLightingHead) + kSunShadow + kLightingTail;
 
 const char* kLitFragment = R"(
 uniform sampler2D _MainTex;
@@ -299,6 +308,10 @@ std::shared_ptr<Shader> particles(const std::string& name, BlendMode blend) {
 }
 
 } // namespace
+
+const char* sunShadowGlsl() {
+    return kSunShadow;
+}
 
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     std::vector<std::shared_ptr<Shader>> out;

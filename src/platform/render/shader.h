@@ -111,4 +111,10 @@ private:
 // The built-in shaders' definitions (builtin_shaders.cpp).
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders();
 
+// GLSL of the sun's shadow lookup, `float sunShadow()` (1 unlit by shadow .. 0 in
+// full shadow), with its inputs; for our own shaders that receive the sun's shadows.
+// It reads vShadowPos and vFogShadow.y (the shadow fade) from the vertex stage and
+// compiles to a constant 1 without SHADOWS.
+const char* sunShadowGlsl();
+
 } // namespace eng
