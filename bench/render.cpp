@@ -204,13 +204,7 @@ void BM_ReferenceScene(benchmark::State& state) {
     }
     runFrames(state, w);
 }
-BENCHMARK(BM_ReferenceScene)
-    ->Arg(3)
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+BENCHMARK(BM_ReferenceScene)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_EmptyFrame(benchmark::State& state) {
     RenderWorld w(3, true);

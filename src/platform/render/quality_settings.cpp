@@ -8,7 +8,7 @@ namespace eng {
 QualitySettings::QualitySettings() {
     //         name         scale shadows soft  map   dist  particles draw  lod  aniso
     levels_ = {{"Fastest", 0.5f, false, false, 0, 0, 0.25f, 0.4f, 0.3f, 1},
-               {"Fast", 0.75f, false, false, 0, 0, 0.5f, 0.6f, 0.5f, 1},
+               {"Fast", 0.65f, false, false, 0, 0, 0.5f, 0.6f, 0.5f, 1},
                {"Simple", 1.0f, false, false, 0, 0, 0.75f, 0.8f, 0.7f, 1},
                {"Good", 1.0f, true, false, 1024, 60, 1.0f, 1.0f, 1.0f, 1},
                {"Beautiful", 1.0f, true, true, 2048, 100, 1.0f, 1.0f, 1.5f, 1},
