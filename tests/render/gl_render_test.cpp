@@ -315,6 +315,16 @@ TEST_F(GlRender, HalfFloatTargetsBlitsAndTheLowestQualityStillFillTheScreen) {
     EXPECT_NEAR(px.pixel(4, 4).r, 0.5f, 0.01f);
     EXPECT_NEAR(px.pixel(4, 4).g, 1.0f, 0.01f);
 
+    // Plain copies from the half-float target: into 8 bits (through a shader), and into
+    // another half-float target (framebuffer to framebuffer).
+    auto eight = std::make_shared<eng::RenderTexture>(16, 16, 0, eng::RenderTextureFormat::ARGB32);
+    auto half = std::make_shared<eng::RenderTexture>(16, 16, 0, eng::RenderTextureFormat::ARGBHalf);
+    for (auto& dest : {eight, half}) {
+        eng::Graphics::blit(engine(), hdr->targetTexture.get(), dest.get());
+        ASSERT_TRUE(eng::Graphics::readPixels(engine(), *dest, px));
+        EXPECT_NEAR(px.pixel(8, 8).g, 0.5f, 0.01f) << eng::formatName(dest->format());
+    }
+
     render().quality().setLevel(0); // half resolution, scaled up
     step();
     Image img = shot("render_test_quality0.png");

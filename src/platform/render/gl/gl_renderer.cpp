@@ -625,17 +625,22 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
                       int pass) {
     immediate_->flush();
     int w = 0, h = 0;
-    if (!material && source && source->kind() == TextureBase::Kind::RenderTexture2D) {
-        // A plain copy between framebuffers needs no shader.
+    if (!material && source && source->kind() == TextureBase::Kind::RenderTexture2D && !dest.cube) {
+        // A plain copy between framebuffers needs no shader (GL copies only between
+        // targets that are both float or both fixed point).
         GlTarget* src = res_->renderTexture(
             const_cast<RenderTexture&>(static_cast<const RenderTexture&>(*source)));
-        bindTarget(dest, w, h);
-        BindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
-        BlitFramebuffer(0, 0, src->width, src->height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        bindTarget(dest, w, h);
-        ++stats_.drawCalls;
-        immediate_->reset(w, h);
-        return;
+        bool destHalf = dest.texture && res_->renderTexture(*dest.texture)->halfFloat;
+        if (src->halfFloat == destHalf) {
+            bindTarget(dest, w, h);
+            BindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+            BlitFramebuffer(0, 0, src->width, src->height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                            GL_LINEAR);
+            bindTarget(dest, w, h);
+            ++stats_.drawCalls;
+            immediate_->reset(w, h);
+            return;
+        }
     }
     bindTarget(dest, w, h);
     Viewport(0, 0, w, h);
