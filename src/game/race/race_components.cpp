@@ -2,6 +2,7 @@
 
 #include "game/race/main_scene_script.h"
 #include "game/race/race_drive_buttons.h"
+#include "game/race/race_keys.h"
 #include "platform/data/component_registry.h"
 
 namespace offroad {
@@ -9,6 +10,7 @@ namespace offroad {
 void registerRaceComponents(eng::ComponentRegistry& r) {
     r.add<mainSceneScript>("mainSceneScript");
     r.add<RaceDriveButtons>("RaceDriveButtons");
+    r.add<raceKeys>("raceKeys");
 }
 
 } // namespace offroad
