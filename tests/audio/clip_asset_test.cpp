@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) / ("offroad_audio_" + std::to_string(getpid()));
         fs::create_directories(dir_ / "sounds");
-        WavSpec good;
+        WavLayout good;
         good.data = pcm16(std::initializer_list<int16_t>{1, 2, 3, 4, 5, 6, 7, 8});
         write("sounds/beep.wav", makeWav(good));
-        WavSpec noChannels = good;
+        WavLayout noChannels = good;
         noChannels.channels = 0;
         write("sounds/broken.wav", makeWav(noChannels));
         oldRoots_ = eng::Assets::roots();

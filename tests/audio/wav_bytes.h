@@ -8,7 +8,7 @@
 
 namespace audio_test {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t formatTag = 1; // 1 PCM, 3 float, 0xFFFE extensible
     uint16_t subFormat = 1; // format inside an extensible header
     uint16_t channels = 1;
@@ -37,7 +37,7 @@ inline void putId(std::vector<uint8_t>& b, const char* id) {
         b.push_back(uint8_t(id[i]));
 }
 
-inline std::vector<uint8_t> makeWav(const WavSpec& s) {
+inline std::vector<uint8_t> makeWav(const WavLayout& s) {
     std::vector<uint8_t> b;
     putId(b, "RIFF");
     put32(b, 0); // patched below

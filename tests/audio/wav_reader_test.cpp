@@ -30,32 +30,32 @@ std::string errorOf(const std::vector<uint8_t>& b) {
 TEST(WavReader, DecodesEachSupportedFormat) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         int channels;
         int64_t frames;
         eng::SampleFormat format;
         float first, last; // first and last sample as floats
     };
-    WavSpec u8;
+    WavLayout u8;
     u8.bits = 8;
     u8.data = {0, 128, 255};
-    WavSpec s16;
+    WavLayout s16;
     s16.channels = 2;
     s16.sampleRate = 44100;
     s16.data = pcm16({-32768, 16384, 0, 32767});
-    WavSpec f32;
+    WavLayout f32;
     f32.formatTag = 3;
     f32.bits = 32;
     f32.data = float32({0.25f, 2.0f, -0.5f}); // out of range is clamped
-    WavSpec ext;
+    WavLayout ext;
     ext.formatTag = 0xFFFE;
     ext.subFormat = 1;
     ext.data = pcm16({100, -100});
     ext.extraChunkFirst = true;
-    WavSpec s24;
+    WavLayout s24;
     s24.bits = 24;
     s24.data = {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}; // most negative, most positive
-    WavSpec empty;
+    WavLayout empty;
     const Case cases[] = {
         {"8-bit unsigned", u8, 1, 3, eng::SampleFormat::Int16, -1.0f, 127.0f / 128.0f},
         {"16-bit stereo", s16, 2, 2, eng::SampleFormat::Int16, -1.0f, 32767.0f / 32768.0f},
@@ -67,13 +67,13 @@ TEST(WavReader, DecodesEachSupportedFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto clip = decode(makeWav(c.spec));
+        auto clip = decode(makeWav(c.layout));
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), c.channels);
-        EXPECT_EQ(clip->sampleRate(), int(c.spec.sampleRate));
+        EXPECT_EQ(clip->sampleRate(), int(c.layout.sampleRate));
         EXPECT_EQ(clip->frames(), c.frames);
         EXPECT_EQ(clip->format(), c.format);
-        EXPECT_FLOAT_EQ(clip->length(), float(c.frames) / c.spec.sampleRate);
+        EXPECT_FLOAT_EQ(clip->length(), float(c.frames) / c.layout.sampleRate);
         if (c.frames == 0) continue;
         EXPECT_FLOAT_EQ(clip->sample(0, 0), c.first);
         EXPECT_FLOAT_EQ(clip->sample(c.frames - 1, c.channels - 1), c.last);
@@ -82,7 +82,7 @@ TEST(WavReader, DecodesEachSupportedFormat) {
 
 TEST(WavReader, RejectsMalformedFilesWithAReason) {
     auto with = [](auto change) {
-        WavSpec s;
+        WavLayout s;
         s.data = pcm16({1, 2, 3, 4});
         change(s);
         return makeWav(s);
@@ -92,30 +92,30 @@ TEST(WavReader, RejectsMalformedFilesWithAReason) {
         std::vector<uint8_t> bytes;
         const char* reason; // words the message must contain
     };
-    std::vector<uint8_t> notRiff = with([](WavSpec&) {});
+    std::vector<uint8_t> notRiff = with([](WavLayout&) {});
     std::memcpy(notRiff.data(), "RIFX", 4);
     const Case cases[] = {
         {"empty", {}, "too short"},
         {"not RIFF", notRiff, "not a RIFF"},
-        {"RIFF larger than the file", with([](WavSpec& s) { s.riffSizeOverride = 1000; }),
+        {"RIFF larger than the file", with([](WavLayout& s) { s.riffSizeOverride = 1000; }),
          "truncated"},
-        {"data chunk past the end", with([](WavSpec& s) { s.dataSizeOverride = 9; }), "claims 9"},
-        {"data chunk size near 4 GiB", with([](WavSpec& s) { s.dataSizeOverride = 0xFFFFFFF0; }),
+        {"data chunk past the end", with([](WavLayout& s) { s.dataSizeOverride = 9; }), "claims 9"},
+        {"data chunk size near 4 GiB", with([](WavLayout& s) { s.dataSizeOverride = 0xFFFFFFF0; }),
          "claims"},
-        {"short fmt chunk", with([](WavSpec& s) { s.fmtSize = 12; }), "fmt chunk of 12"},
-        {"zero channels", with([](WavSpec& s) { s.channels = 0; }), "zero channels"},
-        {"six channels", with([](WavSpec& s) { s.channels = 6; }), "6 channels"},
-        {"12-bit", with([](WavSpec& s) { s.bits = 12; }), "12-bit PCM"},
-        {"64-bit float", with([](WavSpec& s) { s.formatTag = 3, s.bits = 64; }), "64-bit float"},
-        {"compressed", with([](WavSpec& s) { s.formatTag = 2; }), "sample format 2"},
-        {"sample rate 0", with([](WavSpec& s) { s.sampleRate = 0; }), "sample rate 0"},
-        {"block align", with([](WavSpec& s) { s.blockAlign = 3; }), "block align 3"},
-        {"half a frame of data", with([](WavSpec& s) {
+        {"short fmt chunk", with([](WavLayout& s) { s.fmtSize = 12; }), "fmt chunk of 12"},
+        {"zero channels", with([](WavLayout& s) { s.channels = 0; }), "zero channels"},
+        {"six channels", with([](WavLayout& s) { s.channels = 6; }), "6 channels"},
+        {"12-bit", with([](WavLayout& s) { s.bits = 12; }), "12-bit PCM"},
+        {"64-bit float", with([](WavLayout& s) { s.formatTag = 3, s.bits = 64; }), "64-bit float"},
+        {"compressed", with([](WavLayout& s) { s.formatTag = 2; }), "sample format 2"},
+        {"sample rate 0", with([](WavLayout& s) { s.sampleRate = 0; }), "sample rate 0"},
+        {"block align", with([](WavLayout& s) { s.blockAlign = 3; }), "block align 3"},
+        {"half a frame of data", with([](WavLayout& s) {
              s.channels = 2, s.data = pcm16({1, 2, 3});
          }),
          "whole number"},
-        {"no fmt", with([](WavSpec& s) { s.withFmt = false; }), "no fmt"},
-        {"no data", with([](WavSpec& s) { s.withData = false; }), "no data"},
+        {"no fmt", with([](WavLayout& s) { s.withFmt = false; }), "no fmt"},
+        {"no data", with([](WavLayout& s) { s.withData = false; }), "no data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +126,7 @@ TEST(WavReader, RejectsMalformedFilesWithAReason) {
 }
 
 TEST(WavReader, NeverReadsOutsideTheBytesOfBrokenFiles) {
-    WavSpec s;
+    WavLayout s;
     s.channels = 2;
     s.extraChunkFirst = true;
     s.data = pcm16({1, 2, 3, 4, 5, 6});

@@ -145,11 +145,11 @@ TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
 
 TEST(TextureSpecs, SolidColoursAndMissingFiles) {
     eng::LogCapture log;
-    auto t = eng::Texture::fromSpec("solid:#ff000080");
+    auto t = eng::Texture::fromSource("solid:#ff000080");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->pixel(3, 3), eng::Color::rgb8(255, 0, 0, 128));
     EXPECT_EQ(t->source(), "solid:#ff000080");
-    EXPECT_FALSE(eng::Texture::fromSpec("solid:red"));
+    EXPECT_FALSE(eng::Texture::fromSource("solid:red"));
     EXPECT_FALSE(eng::Texture::load("images/none_such.png"));
     EXPECT_TRUE(log.contains(eng::LogLevel::Error, "none_such"));
 }

@@ -22,7 +22,7 @@ void setUpForInterface(Texture& t, const std::string& assetPath) {
 std::shared_ptr<Texture> GuiTextures::load(const std::string& assetPath) {
     auto it = byPath_.find(assetPath);
     if (it != byPath_.end()) return it->second;
-    std::shared_ptr<Texture> t = Texture::fromSpec(assetPath);
+    std::shared_ptr<Texture> t = Texture::fromSource(assetPath);
     if (t) {
         if (t->name().empty()) t->setName(assetPath);
         setUpForInterface(*t, assetPath);
@@ -33,7 +33,7 @@ std::shared_ptr<Texture> GuiTextures::load(const std::string& assetPath) {
 
 std::shared_ptr<Texture> GuiTextures::load(Engine& engine, const std::string& assetPath) {
     if (GuiTextures* cache = engine.service<GuiTextures>()) return cache->load(assetPath);
-    std::shared_ptr<Texture> t = Texture::fromSpec(assetPath);
+    std::shared_ptr<Texture> t = Texture::fromSource(assetPath);
     if (t && t->name().empty()) t->setName(assetPath);
     if (t) setUpForInterface(*t, assetPath);
     return t;

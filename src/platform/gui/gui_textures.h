@@ -13,7 +13,7 @@ class Texture;
 // twenty buttons of one style share one texture (and one upload).
 class GuiTextures {
 public:
-    // The texture of an asset path ("images/button.png") or a "solid:#rrggbb(aa)" spec;
+    // The texture of an asset path ("images/button.png") or a "solid:#rrggbb(aa)" description;
     // null when missing or bad.
     std::shared_ptr<Texture> load(const std::string& assetPath);
 

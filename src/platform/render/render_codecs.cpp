@@ -65,7 +65,7 @@ std::shared_ptr<TextureBase> textureFromSpec(const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.fail("a texture path, \"solid:#rrggbb\", \"rt:NAME\" or null", j);
     std::string s = j.get<std::string>();
     if (s.rfind("rt:", 0) == 0) return RenderTexture::named(s.substr(3));
-    auto t = Texture::fromSpec(s);
+    auto t = Texture::fromSource(s);
     if (!t) ctx.fail("an existing texture asset or \"solid:#rrggbb\"", j);
     return t;
 }
@@ -106,7 +106,7 @@ void readValue(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx) {
         return;
     }
     if (!j.is_string()) ctx.fail("a texture path, \"solid:#rrggbb\" or null", j);
-    v = Texture::fromSpec(j.get<std::string>());
+    v = Texture::fromSource(j.get<std::string>());
     if (!v) ctx.fail("an existing texture asset or \"solid:#rrggbb\"", j);
 }
 

@@ -63,9 +63,9 @@ std::shared_ptr<Texture> Texture::solid(Color c, int size) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::fromSpec(const std::string& spec) {
-    if (spec.rfind("solid:", 0) == 0) {
-        std::string hex = spec.substr(6);
+std::shared_ptr<Texture> Texture::fromSource(const std::string& source) {
+    if (source.rfind("solid:", 0) == 0) {
+        std::string hex = source.substr(6);
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok =
             !hex.empty() && hex[0] == '#' &&
@@ -73,12 +73,12 @@ std::shared_ptr<Texture> Texture::fromSpec(const std::string& spec) {
              (hex.size() == 9 &&
               std::sscanf(hex.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4));
         if (!ok) {
-            Log::error("bad solid texture spec '" + spec + "' (expected solid:#rrggbb)");
+            Log::error("bad solid texture description '" + source + "' (expected solid:#rrggbb)");
             return nullptr;
         }
         return solid(Color::rgb8(r, g, b, a));
     }
-    return load(spec);
+    return load(source);
 }
 
 void Texture::setPixel(int x, int y, Color c) {

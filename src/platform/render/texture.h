@@ -49,9 +49,9 @@ public:
     static std::shared_ptr<Texture> load(const std::string& assetPath);
     // A texture of one colour (e.g. plain GUI boxes).
     static std::shared_ptr<Texture> solid(Color c, int size = 4);
-    // From a scene-data spec: an asset path ("images/button.png") or "solid:#rrggbb(aa)".
+    // From a scene-data description: an asset path ("images/button.png") or "solid:#rrggbb(aa)".
     // nullptr (after logging) when it names nothing usable.
-    static std::shared_ptr<Texture> fromSpec(const std::string& spec);
+    static std::shared_ptr<Texture> fromSource(const std::string& source);
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -75,7 +75,7 @@ public:
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
 
-    // Where it came from: the asset path or spec it was made from (empty when made in code).
+    // Where it came from: the asset path or description it was made from (empty when made in code).
     const std::string& source() const { return source_; }
 
 private:
