@@ -16,7 +16,7 @@ namespace {
 
 const char* kShaderName = "offroad/terrain";
 
-const char* kVertex = R"(
+const char* kVertexHead = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
@@ -26,7 +26,6 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform vec4 uFogParams;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
@@ -39,14 +38,10 @@ uniform float uShadowDistance;
 out vec3 vShadowPos;
 #endif
 
-float fogFactor(float d) {
-    int mode = int(uFogParams.x + 0.5);
-    if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-    if (mode == 2) return exp(-uFogParams.y * d);
-    if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
-    return 1.0;
-}
+)";
 
+// After the engine's fog factor.
+const char* kVertexTail = R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -125,7 +120,7 @@ std::shared_ptr<Shader> terrainShader() {
     if (auto s = Shader::find(kShaderName)) return s;
     ShaderPass pass;
     pass.name = "Forward";
-    pass.vertexSource = kVertex;
+    pass.vertexSource = std::string(kVertexHead) + fogFactorGlsl() + kVertexTail;
     pass.fragmentSource = std::string(kFragmentHead) + sunShadowGlsl() + kFragmentTail;
     auto s = std::make_shared<Shader>(kShaderName, std::vector<ShaderPass>{pass}, kQueueGeometry);
     s->receivesShadows = true;

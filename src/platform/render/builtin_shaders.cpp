@@ -8,7 +8,19 @@ namespace {
 
 // Fog and shadow fade are worked out per vertex: cheaper on the software renderer,
 // and terrain triangles are small enough for it not to show.
-const char* kSurfaceVertex = R"(
+// The fog of the scene's settings at d metres: how much of a surface's colour is left.
+const char* kFogFactor = R"(
+uniform vec4 uFogParams;
+float fogFactor(float d) {
+    int mode = int(uFogParams.x + 0.5);
+    if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
+    if (mode == 2) return exp(-uFogParams.y * d);
+    if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
+    return 1.0;
+}
+)";
+
+const char* kSurfaceVertexHead = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
@@ -17,7 +29,6 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform vec4 uFogParams;
 uniform vec4 _MainTex_ST;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -31,14 +42,9 @@ uniform float uShadowDistance;
 out vec3 vShadowPos;
 #endif
 
-float fogFactor(float d) {
-    int mode = int(uFogParams.x + 0.5);
-    if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-    if (mode == 2) return exp(-uFogParams.y * d);
-    if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
-    return 1.0;
-}
+)";
 
+const char* kSurfaceVertexTail = R"(
 vec2 surfaceUV(vec3 world);
 
 void main() {
@@ -59,6 +65,9 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )";
+
+const std::string kSurfaceVertex =
+    std::string(kSurfaceVertexHead) + kFogFactor + kSurfaceVertexTail;
 
 const char* kMeshUV = R"(
 vec2 surfaceUV(vec3 world) { return aTexCoord * _MainTex_ST.xy + _MainTex_ST.zw; }
@@ -309,9 +318,8 @@ std::shared_ptr<Shader> particles(const std::string& name, BlendMode blend) {
 
 } // namespace
 
-const char* sunShadowGlsl() {
-    return kSunShadow;
-}
+const char* sunShadowGlsl() { return kSunShadow; }
+const char* fogFactorGlsl() { return kFogFactor; }
 
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     std::vector<std::shared_ptr<Shader>> out;

@@ -116,5 +116,8 @@ std::vector<std::shared_ptr<Shader>> makeBuiltinShaders();
 // It reads vShadowPos and vFogShadow.y (the shadow fade) from the vertex stage and
 // compiles to a constant 1 without SHADOWS.
 const char* sunShadowGlsl();
+// GLSL of `float fogFactor(float metres)` (1 no fog .. 0 all fog) with its uniform,
+// for our own vertex shaders that fog like the built-in ones.
+const char* fogFactorGlsl();
 
 } // namespace eng
