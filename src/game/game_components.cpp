@@ -3,6 +3,7 @@
 #include "ads/ads_script.h"
 #include "game/flow/flow_components.h"
 #include "game/locations/location_components.h"
+#include "game/missions/mission_components.h"
 #include "game/race/race_components.h"
 #include "game/sandbox/moment_logger.h"
 #include "platform/data/component_registry.h"
@@ -16,6 +17,7 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     registerGameFlowComponents(r);
     registerRaceComponents(r);
     registerLocationComponents(r);
+    registerMissionComponents(r);
 }
 
 } // namespace offroad

@@ -16,6 +16,8 @@
 #include "presentation/car_cameras.h"
 #include "vehicles/car_control.h"
 
+#include <cmath>
+
 namespace offroad {
 
 namespace {
@@ -142,8 +144,18 @@ void mainSceneScript::onStart() {
 void mainSceneScript::onFrame() {
     getCarAlife();
     startFinish();
-    if (isInProgress && compas && compasTarget)
-        compas->transform().lookAt(compasTarget->transform().position());
+    if (isInProgress && compas && compasTarget) turnCompass();
+}
+
+// The HUD needle points up for straight ahead of the jeep and turns in the screen's
+// plane with the target's bearing from the jeep's heading (clockwise to the right).
+void mainSceneScript::turnCompass() {
+    const eng::Transform& viewer = currentVhicle ? currentVhicle->transform() : compas->transform();
+    eng::Vec3 ahead = viewer.rotation() * eng::Vec3::forward();
+    eng::Vec3 toTarget = compasTarget->transform().position() - viewer.position();
+    const float bearing = std::atan2(toTarget.x, toTarget.z) - std::atan2(ahead.x, ahead.z);
+    compas->transform().setRotation(
+        eng::Quat::angleAxis(-bearing * eng::kRad2Deg, eng::Vec3::forward()));
 }
 
 void mainSceneScript::getCarAlife() {

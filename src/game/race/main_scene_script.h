@@ -83,6 +83,8 @@ public:
 private:
     // The race clock: starts in the start zone, wins in the finish zone, loses at zero.
     void startFinish();
+    // Turns the HUD compass towards compasTarget as seen from the jeep.
+    void turnCompass();
     // Maps the screenWidth x screenHeight canvas onto the whole screen (stretched).
     void AutoResize(float screenWidth, float screenHeight);
     void drawCountdown();
