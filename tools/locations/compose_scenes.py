@@ -14,6 +14,8 @@ import copy
 import json
 import os
 
+from missions import scene_missions
+
 # name: design fields, time to win (s), lighting. The times are the route
 # autopilot's (tests/game/location_drive_test.cpp prints them) with a margin that
 # shrinks from 30 % at location 1 to 15 % at location 10, rounded up to 5 s.
@@ -50,7 +52,7 @@ LOCATIONS = [
                 snowZones=3, trees=400, rocks=120), 210, "frozen"),
     ("landscape", dict(seed=131, biome="Meadow", resolution=577, size=1500, hillHeight=70,
                        roughness=0.55, ridges=0.25, routeLength=2400, maxGrade=14, trackWidth=8,
-                       winding=0.5, mudZones=4, snowZones=0, trees=2400, rocks=500,
+                       winding=0.5, mudZones=4, snowZones=2, trees=2400, rocks=500,
                        sideTracks=10), 3600, "meadow"),
 ]
 
@@ -126,6 +128,7 @@ def race_objects(path, fallback):
 def scene(name, design, time_to_win, look, race):
     settings, sun_rotation, sun = LIGHTING[look]
     next_track = NEXT_TRACK.get(name, "track%d" % (int(name) + 1) if name.isdigit() else "")
+    missions, mission_roots = scene_missions(name, design["routeLength"])
     for o in race:
         for c in o.get("components", []):
             if c.get("class") == "mainSceneScript":
@@ -133,6 +136,7 @@ def scene(name, design, time_to_win, look, race):
                 c["fields"]["timeToWin"] = time_to_win
                 c["fields"]["nextTrack"] = next_track
                 c["fields"]["playerResps"] = ["PlayerSpawn"]
+                c["fields"]["missions"] = mission_roots
     builder = dict(design)
     builder["spawnPoint"] = "PlayerSpawn"
     return {"objects": [
@@ -141,7 +145,7 @@ def scene(name, design, time_to_win, look, race):
             {"class": "Light", "fields": dict(type="Directional", **sun)}]},
         {"name": "Location", "components": [{"class": "LocationBuilder", "fields": builder}]},
         {"name": "PlayerSpawn"},
-    ] + race}
+    ] + race + missions}
 
 
 def dumps(v, indent=0):
