@@ -4,6 +4,9 @@
 #include "platform/audio/install_audio.h"
 #include "platform/core/log.h"
 #include "platform/gui/gui_system.h"
+#include "platform/host/event_pump.h"
+#include "platform/host/frame_clock.h"
+#include "platform/host/user_folder.h"
 #include "platform/input/input_system.h"
 #include "platform/packages/ads/advertisement.h"
 #include "platform/physics/physics.h"
@@ -11,11 +14,8 @@
 #include "platform/render/install_render.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
-#include "platform/render/window.h"
 #include "platform/store/open_store.h"
 #include "platform/store/store_path.h"
-
-#include <SDL.h>
 
 #include <chrono>
 
@@ -29,11 +29,8 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
             : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine_.random().seed(seed);
     std::string storePath = options.storePath;
-    if (storePath.empty()) {
-        char* pref = SDL_GetPrefPath("offroad-studio", "offroad");
-        storePath = eng::defaultStorePath(pref ? pref : "");
-        SDL_free(pref);
-    }
+    if (storePath.empty())
+        storePath = eng::defaultStorePath(eng::userDataFolder("offroad-studio", "offroad"));
     engine_.setStore(eng::openStore(storePath, [](const std::string& m) { eng::Log::warning(m); }));
     engine_.setSceneLoader(&scenes_);
     engine_.setBuildList(eng::SceneFiles::readBuildList());
@@ -70,31 +67,12 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
         if (auto* body = o.getComponentInParent<eng::RigidBody>()) body->stop();
     };
     if (!options.headless) {
-        if (eng::Input* input = eng::Input::of(engine_)) eng::openSdlInputDevices(*input);
-        pumpEvents = [this] { pumpWindowEvents(); };
+        events_ = std::make_unique<eng::EventPump>(engine_);
+        pumpEvents = [this] { events_->poll(); };
     }
 }
 
-void GameHost::pumpWindowEvents() {
-    auto* renderSystem = engine_.service<eng::RenderSystem>();
-    eng::Window* window = renderSystem ? renderSystem->window() : nullptr;
-    eng::Input* input = eng::Input::of(engine_);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) {
-            eng::Log::info("the window was closed");
-            engine_.quit();
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window)
-            window->toggleFullscreen();
-        if (window) window->handleEvent(&e);
-        if (input) eng::handleSdlEvent(*input, &e);
-    }
-}
-
-GameHost::~GameHost() {
-    if (!options_.headless) eng::closeSdlInputDevices();
-}
+GameHost::~GameHost() = default;
 
 void GameHost::frame(float dt) {
     if (pumpEvents) pumpEvents();
@@ -122,12 +100,9 @@ int GameHost::screenHeight() const {
 
 int GameHost::runInteractive() {
     // Real time: each frame lasts what the last one took, capped so a stall is not a jump.
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    eng::FrameClock clock;
     while (!engine_.quitRequested()) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>((now - last) / freq);
-        last = now;
+        float dt = clock.tick();
         if (options_.headless) dt = options_.frameTime;
         frame(std::min(dt, 0.1f));
     }

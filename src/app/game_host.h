@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace eng {
+class EventPump;
+}
+
 namespace offroad {
 
 // How to run the game: from the command line, or set by a test.
@@ -50,11 +54,10 @@ public:
     std::function<void()> pumpEvents;                   // window and input events, once a frame
 
 private:
-    void pumpWindowEvents();
-
     HostOptions options_;
     eng::Engine engine_;
     eng::SceneFiles scenes_;
+    std::unique_ptr<eng::EventPump> events_; // windowed runs only
 };
 
 } // namespace offroad
