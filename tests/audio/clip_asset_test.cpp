@@ -7,6 +7,7 @@
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/fields.h"
+#include "platform/data/json.h"
 #include "wav_bytes.h"
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/json.h"
 #include "platform/data/object_builder.h"
 #include "probe.h"
 #include "support/scene_fixture.h"

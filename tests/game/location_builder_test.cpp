@@ -1,7 +1,9 @@
 // The location builder in a headless scene: what it creates, that the collision
 // ground lies where the generator put the track, and bad scene data.
+#include "game/locations/biome_look.h"
 #include "game/locations/location_builder.h"
 #include "platform/core/log.h"
+#include "platform/data/json.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/terrain_collider.h"
@@ -147,7 +149,7 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
     EXPECT_NEAR(covered, side * side, side * side * 0.01f);
 }
 
-TEST(LocationBuilderData, BiomesReadByNameOrNumber) {
+TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {
     struct Case {
         const char* json;
         bool ok;
@@ -164,6 +166,7 @@ TEST(LocationBuilderData, BiomesReadByNameOrNumber) {
         if (c.ok) {
             readValue(eng::Json::parse(c.json), b, ctx);
             EXPECT_EQ(b, c.biome);
+            EXPECT_EQ(eng::toJson(b), biomeName(c.biome));
         } else {
             EXPECT_THROW(readValue(eng::Json::parse(c.json), b, ctx), eng::DataError);
         }

@@ -1,5 +1,6 @@
 // GUI styles from scene data, and back.
 #include "platform/core/engine.h"
+#include "platform/data/json.h"
 #include "platform/data/load_context.h"
 #include "platform/gui/gui_style_codec.h"
 #include "platform/render/texture.h"
@@ -46,7 +47,7 @@ TEST_F(StyleCodec, ReadsEveryField) {
 TEST_F(StyleCodec, WritesWhatItReads) {
     eng::GuiStyle s = read(R"({"background": "solid:#102030", "textColor": "#ffffff",
         "fontSize": 14, "alignment": "MiddleCenter", "padding": [4, 4, 2, 2], "wordWrap": false})");
-    Json out = eng::writeValue(s);
+    Json out = eng::toJson(s);
     EXPECT_EQ(out["background"], "solid:#102030ff");
     EXPECT_EQ(out["alignment"], "MiddleCenter");
     eng::GuiStyle again;

@@ -1,5 +1,6 @@
 // Physics components from scene data, in the game's own host.
 #include "platform/data/component_registry.h"
+#include "platform/data/json.h"
 #include "platform/physics/ground_surface.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"

@@ -2,6 +2,7 @@
 // model builds from it.
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/data/json.h"
 #include "platform/data/object_builder.h"
 #include "platform/packages/vehicle/jeep_model.h"
 #include "platform/packages/vehicle/puff_emitter.h"

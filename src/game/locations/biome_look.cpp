@@ -141,6 +141,10 @@ const BiomeLook& biomeLook(Biome biome) {
     return looks[static_cast<size_t>(biome) % looks.size()];
 }
 
+std::span<const char* const> enumNames(Biome) {
+    return kNames;
+}
+
 const char* biomeName(Biome biome) {
     return kNames[static_cast<size_t>(biome) % 10];
 }

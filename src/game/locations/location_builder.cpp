@@ -49,24 +49,6 @@ void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> ma
 
 } // namespace
 
-void readValue(const Json& j, Biome& v, LoadContext& ctx) {
-    if (j.is_string()) {
-        if (!biomeFromName(j.get<std::string>(), v))
-            ctx.fail("a biome name (Meadow, Forest, Swamp, Desert, SnowyMountains, Night, "
-                     "Canyon, Autumn, Highland, FrozenLake)",
-                     j);
-        return;
-    }
-    int i = 0;
-    eng::readValue(j, i, ctx);
-    if (i < 0 || i > static_cast<int>(Biome::FrozenLake)) ctx.fail("a biome number 0..9", j);
-    v = static_cast<Biome>(i);
-}
-
-Json writeValue(const Biome& v) {
-    return biomeName(v);
-}
-
 void LocationBuilder::describe(Fields<LocationBuilder>& f) {
     f.field("seed", designField(&LocationDesign::seed))
         .field("biome", designField(&LocationDesign::biome))

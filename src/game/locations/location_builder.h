@@ -2,8 +2,6 @@
 
 #include "game/locations/location_design.h"
 #include "platform/core/engine.h"
-#include "platform/data/json.h"
-#include "platform/data/load_context.h"
 
 namespace eng {
 template <class C>
@@ -60,9 +58,5 @@ private:
     GeneratedLocation location_;
     float buildMs_ = 0;
 };
-
-// Biomes in scene data: a name ("Meadow", "FrozenLake", ...) or its number.
-void readValue(const eng::Json& j, Biome& v, eng::LoadContext& ctx);
-eng::Json writeValue(const Biome& v);
 
 } // namespace offroad

@@ -4,6 +4,7 @@
 #include "platform/math/vec3.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ enum class Biome {
     Highland,
     FrozenLake
 };
+// The biomes' names in order (biome_look.cpp): a biome field in scene data is a
+// name or its number.
+std::span<const char* const> enumNames(Biome);
 
 // Ground materials of the terrain cells; the physics surfaces and the terrain
 // colours are indexed by these. Ice is the frozen lake's surface.

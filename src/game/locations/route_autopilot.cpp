@@ -202,7 +202,7 @@ void RouteAutopilot::setLowRange(bool low) {
     const FieldInfo* isLow = info ? info->field("isLow") : nullptr;
     const OperationInfo* shift = info ? info->operation("LeaverShift") : nullptr;
     if (isLow && shift) {
-        if (isLow->write(*c).get<bool>() != low) shift->call(*c, {});
+        if ((isLow->text(*c) == "true") != low) shift->call(*c, {});
         return;
     }
     if (VehicleController* v = vehicle()) v->lowRangeMultiplier = low ? 2.0f : 1.0f;

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip_value.h"
 
+#include "platform/data/json.h"
+
 namespace eng {
 
 void readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
@@ -14,9 +16,12 @@ void readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
     v = std::move(clip);
 }
 
-Json writeValue(const std::shared_ptr<AudioClip>& v) {
-    if (!v || v->assetPath().empty()) return nullptr;
-    return v->assetPath();
+void writeValue(const std::shared_ptr<AudioClip>& v, Json& out) {
+    if (!v || v->assetPath().empty()) {
+        out = nullptr;
+        return;
+    }
+    out = v->assetPath();
 }
 
 } // namespace eng

@@ -14,6 +14,6 @@ namespace eng {
 // missing or malformed file is a DataError naming the file, path and reason.
 void readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx);
 // The asset path, or null for no clip and for clips made in code.
-Json writeValue(const std::shared_ptr<AudioClip>& v);
+void writeValue(const std::shared_ptr<AudioClip>& v, Json& out);
 
 } // namespace eng

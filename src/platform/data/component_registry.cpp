@@ -1,8 +1,20 @@
 #include "platform/data/component_registry.h"
 
+#include "platform/data/json.h"
+
 #include <cstring>
 
 namespace eng {
+
+Json FieldInfo::write(const Component& c) const {
+    Json out;
+    writeTo(c, out);
+    return out;
+}
+
+std::string FieldInfo::text(const Component& c) const {
+    return write(c).dump();
+}
 
 const FieldInfo* ClassInfo::field(const std::string& n) const {
     for (auto& f : fields)

@@ -15,7 +15,12 @@ namespace eng {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&)> read;
-    std::function<Json(const Component&)> write;
+    std::function<void(const Component&, Json&)> writeTo;
+
+    // The field's value as scene data would hold it (needs the whole JSON type).
+    Json write(const Component& c) const;
+    // The same, as JSON text ("true", "[1,2]", "\"Meadow\"").
+    std::string text(const Component& c) const;
 };
 
 // One public operation, callable from UI buttons and the automation script.
@@ -70,8 +75,8 @@ public:
                                 [member](Component& c, const Json& j, LoadContext& ctx) {
                                     readValue(j, static_cast<C&>(c).*member, ctx);
                                 },
-                                [member](const Component& c) {
-                                    return writeValue(static_cast<const C&>(c).*member);
+                                [member](const Component& c, Json& out) {
+                                    writeValue(static_cast<const C&>(c).*member, out);
                                 }});
         return *this;
     }

@@ -1,5 +1,7 @@
 #include "platform/data/load_context.h"
 
+#include "platform/data/json.h"
+
 namespace eng {
 
 std::string LoadContext::path() const {

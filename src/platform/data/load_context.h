@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/data_error.h"
-#include "platform/data/json.h"
+#include "platform/data/json_fwd.h"
 
 #include <functional>
 #include <string>

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/json.h"
 
 #include <map>
 #include <set>

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/data/object_builder.h"
 
 namespace eng {

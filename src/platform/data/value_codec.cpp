@@ -1,5 +1,7 @@
 #include "platform/data/value_codec.h"
 
+#include "platform/data/json.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -89,32 +91,79 @@ void readValue(const Json& j, Rect& v, LoadContext& ctx) {
     v = {f[0], f[1], f[2], f[3]};
 }
 
-Json writeValue(const bool& v) {
-    return v;
+void writeValue(const bool& v, Json& out) {
+    out = v;
 }
-Json writeValue(const int& v) {
-    return v;
+void writeValue(const int& v, Json& out) {
+    out = v;
 }
-Json writeValue(const float& v) {
-    return v;
+void writeValue(const float& v, Json& out) {
+    out = v;
 }
-Json writeValue(const std::string& v) {
-    return v;
+void writeValue(const std::string& v, Json& out) {
+    out = v;
 }
-Json writeValue(const Vec2& v) {
-    return Json::array({v.x, v.y});
+void writeValue(const Vec2& v, Json& out) {
+    out = Json::array({v.x, v.y});
 }
-Json writeValue(const Vec3& v) {
-    return Json::array({v.x, v.y, v.z});
+void writeValue(const Vec3& v, Json& out) {
+    out = Json::array({v.x, v.y, v.z});
 }
-Json writeValue(const Quat& v) {
-    return writeValue(v.eulerAngles());
+void writeValue(const Quat& v, Json& out) {
+    writeValue(v.eulerAngles(), out);
 }
-Json writeValue(const Color& v) {
-    return Json::array({v.r, v.g, v.b, v.a});
+void writeValue(const Color& v, Json& out) {
+    out = Json::array({v.r, v.g, v.b, v.a});
 }
-Json writeValue(const Rect& v) {
-    return Json::array({v.x, v.y, v.width, v.height});
+void writeValue(const Rect& v, Json& out) {
+    out = Json::array({v.x, v.y, v.width, v.height});
+}
+
+size_t readArrayLength(const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("an array", j);
+    return j.size();
+}
+const Json& arrayElement(const Json& j, size_t i) {
+    return j[i];
+}
+void writeEmptyArray(Json& out) {
+    out = Json::array();
+}
+Json& appendElement(Json& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+
+bool readPath(const Json& j, std::string& path, LoadContext& ctx) {
+    if (j.is_null()) return false;
+    if (!j.is_string()) ctx.fail("an object path (string) or null", j);
+    path = j.get<std::string>();
+    return true;
+}
+void writeNull(Json& out) {
+    out = nullptr;
+}
+
+int readEnumIndex(const Json& j, EnumNames names, LoadContext& ctx) {
+    const int count = static_cast<int>(names.size());
+    if (j.is_string()) {
+        for (int i = 0; i < count; ++i)
+            if (j.get<std::string>() == names[i]) return i;
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += (i ? ", " : "") + std::string(names[i]);
+        ctx.fail("a name (" + list + ")", j);
+    }
+    int i = 0;
+    readValue(j, i, ctx);
+    if (i < 0 || i >= count) ctx.fail("a number 0.." + std::to_string(count - 1), j);
+    return i;
+}
+void writeEnumName(int index, EnumNames names, Json& out) {
+    if (index >= 0 && index < static_cast<int>(names.size()))
+        out = names[static_cast<size_t>(index)];
+    else
+        out = index;
 }
 
 } // namespace eng

@@ -8,6 +8,8 @@
 #include "platform/math/rect.h"
 #include "platform/math/vec2.h"
 
+#include <concepts>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,7 +18,8 @@ namespace eng {
 
 // Reading designer values from JSON and writing them back (for `print field`).
 // Each value type has a readValue/writeValue pair; modules add pairs for their
-// own types (textures, clips, GUI styles) next to those types.
+// own types (textures, clips, GUI styles) next to those types. The pairs take the
+// JSON by reference, so a header that declares them needs only its name.
 
 void readValue(const Json& j, bool& v, LoadContext& ctx);
 void readValue(const Json& j, int& v, LoadContext& ctx);
@@ -28,83 +31,115 @@ void readValue(const Json& j, Quat& v, LoadContext& ctx);  // Euler degrees [x, 
 void readValue(const Json& j, Color& v, LoadContext& ctx); // [r, g, b(, a)] or "#rrggbb(aa)"
 void readValue(const Json& j, Rect& v, LoadContext& ctx);
 
-Json writeValue(const bool& v);
-Json writeValue(const int& v);
-Json writeValue(const float& v);
-Json writeValue(const std::string& v);
-Json writeValue(const Vec2& v);
-Json writeValue(const Vec3& v);
-Json writeValue(const Quat& v);
-Json writeValue(const Color& v);
-Json writeValue(const Rect& v);
+void writeValue(const bool& v, Json& out);
+void writeValue(const int& v, Json& out);
+void writeValue(const float& v, Json& out);
+void writeValue(const std::string& v, Json& out);
+void writeValue(const Vec2& v, Json& out);
+void writeValue(const Vec3& v, Json& out);
+void writeValue(const Quat& v, Json& out);
+void writeValue(const Color& v, Json& out);
+void writeValue(const Rect& v, Json& out);
 
+// ---- what the templates below need of a JSON value, so they compile without it
+
+// The length of an array; anything else fails.
+size_t readArrayLength(const Json& j, LoadContext& ctx);
+const Json& arrayElement(const Json& j, size_t i);
+// Makes `out` an empty array, then appends elements to it.
+void writeEmptyArray(Json& out);
+Json& appendElement(Json& out);
+// An object path, or false for null; anything else fails.
+bool readPath(const Json& j, std::string& path, LoadContext& ctx);
+void writeNull(Json& out);
+
+// The names of an enum's values in order, for reading a name or a number and
+// writing the name. Declare `eng::EnumNames enumNames(E)` next to the enum (it is
+// found by argument-dependent lookup).
+using EnumNames = std::span<const char* const>;
+int readEnumIndex(const Json& j, EnumNames names, LoadContext& ctx);
+void writeEnumName(int index, EnumNames names, Json& out);
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { enumNames(e) } -> std::convertible_to<EnumNames>;
+};
+
+// Enums without names read and write as their number.
 template <class E>
 requires std::is_enum_v<E>
 void readValue(const Json& j, E& v, LoadContext& ctx) {
-    int i = 0;
-    readValue(j, i, ctx);
-    v = static_cast<E>(i);
+    if constexpr (NamedEnum<E>) {
+        v = static_cast<E>(readEnumIndex(j, enumNames(E{}), ctx));
+    } else {
+        int i = 0;
+        readValue(j, i, ctx);
+        v = static_cast<E>(i);
+    }
 }
 template <class E>
-requires std::is_enum_v<E> Json writeValue(const E& v) {
-    return static_cast<int>(v);
+requires std::is_enum_v<E>
+void writeValue(const E& v, Json& out) {
+    if constexpr (NamedEnum<E>)
+        writeEnumName(static_cast<int>(v), enumNames(E{}), out);
+    else
+        writeValue(static_cast<int>(v), out);
 }
 
 template <class E>
 void readValue(const Json& j, std::vector<E>& v, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("an array", j);
+    size_t n = readArrayLength(j, ctx);
     v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    v.resize(n);
+    for (size_t i = 0; i < n; ++i) {
         PathScope s(ctx, i);
-        readValue(j[i], v[i], ctx);
+        readValue(arrayElement(j, i), v[i], ctx);
     }
 }
 template <class E>
-Json writeValue(const std::vector<E>& v) {
-    Json out = Json::array();
+void writeValue(const std::vector<E>& v, Json& out) {
+    writeEmptyArray(out);
     for (auto& e : v)
-        out.push_back(writeValue(e));
-    return out;
+        writeValue(e, appendElement(out));
 }
 
-// References to objects of the same scene or prefab: a path of names ("WinMenu/GarageText",
+// References to objects of the same scene or prefab: a path of names ("Menu/Title",
 // "." for a prefab's own root) or null. A component reference names the object
 // that carries the component.
 template <class T>
 void readValue(const Json& j, Ref<T>& v, LoadContext& ctx) {
-    if (j.is_null()) {
+    std::string path;
+    if (!readPath(j, path, ctx)) {
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.fail("an object path (string) or null", j);
     Ref<T>* target = &v;
     if constexpr (std::is_same_v<T, Object>) {
-        ctx.deferReference(j.get<std::string>(), "an object", [target](Object* o) {
+        ctx.deferReference(path, "an object", [target](Object* o) {
             target->reset(o);
             return true;
         });
     } else if constexpr (std::is_same_v<T, Transform>) {
-        ctx.deferReference(j.get<std::string>(), "an object", [target](Object* o) {
+        ctx.deferReference(path, "an object", [target](Object* o) {
             target->reset(&o->transform());
             return true;
         });
     } else {
-        ctx.deferReference(j.get<std::string>(), "an object with the referenced component",
-                           [target](Object* o) {
-                               T* c = o->getComponent<T>();
-                               target->reset(c);
-                               return c != nullptr;
-                           });
+        ctx.deferReference(path, "an object with the referenced component", [target](Object* o) {
+            T* c = o->getComponent<T>();
+            target->reset(c);
+            return c != nullptr;
+        });
     }
 }
 template <class T>
-Json writeValue(const Ref<T>& v) {
-    if (!v) return nullptr;
-    if constexpr (std::is_same_v<T, Object>)
-        return v->name();
+void writeValue(const Ref<T>& v, Json& out) {
+    if (!v)
+        writeNull(out);
+    else if constexpr (std::is_same_v<T, Object>)
+        writeValue(v->name(), out);
     else
-        return v->object().name();
+        writeValue(v->object().name(), out);
 }
 
 } // namespace eng

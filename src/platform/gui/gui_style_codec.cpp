@@ -1,5 +1,6 @@
 #include "platform/gui/gui_style_codec.h"
 
+#include "platform/data/json.h"
 #include "platform/gui/gui_textures.h"
 #include "platform/render/texture.h"
 
@@ -46,7 +47,7 @@ void readState(const Json& j, GuiStyleState& s, LoadContext& ctx) {
 Json writeState(const GuiStyleState& s) {
     Json out = Json::object();
     if (s.background) out["background"] = textureName(s.background);
-    if (s.textColor) out["textColor"] = writeValue(*s.textColor);
+    if (s.textColor) writeValue(*s.textColor, out["textColor"]);
     return out;
 }
 
@@ -71,8 +72,8 @@ void readValue(const Json& j, TextAnchor& v, LoadContext& ctx) {
     ctx.fail("an alignment (UpperLeft, MiddleCenter, LowerRight, ...)", j);
 }
 
-Json writeValue(const TextAnchor& v) {
-    return textAnchorName(v);
+void writeValue(const TextAnchor& v, Json& out) {
+    out = textAnchorName(v);
 }
 
 void readValue(const Json& j, FontStyle& v, LoadContext& ctx) {
@@ -84,8 +85,8 @@ void readValue(const Json& j, FontStyle& v, LoadContext& ctx) {
         ctx.fail("a font style (Normal or Bold)", j);
 }
 
-Json writeValue(const FontStyle& v) {
-    return v == FontStyle::Bold ? "Bold" : "Normal";
+void writeValue(const FontStyle& v, Json& out) {
+    out = v == FontStyle::Bold ? "Bold" : "Normal";
 }
 
 void readValue(const Json& j, RectOffset& v, LoadContext& ctx) {
@@ -103,8 +104,8 @@ void readValue(const Json& j, RectOffset& v, LoadContext& ctx) {
     v = {f[0], f[1], f[2], f[3]};
 }
 
-Json writeValue(const RectOffset& v) {
-    return Json::array({v.left, v.right, v.top, v.bottom});
+void writeValue(const RectOffset& v, Json& out) {
+    out = Json::array({v.left, v.right, v.top, v.bottom});
 }
 
 void readValue(const Json& j, GuiStyle& v, LoadContext& ctx) {
@@ -148,29 +149,28 @@ void readValue(const Json& j, GuiStyle& v, LoadContext& ctx) {
     }
 }
 
-Json writeValue(const GuiStyle& v) {
-    Json out = Json::object();
+void writeValue(const GuiStyle& v, Json& out) {
+    out = Json::object();
     out["background"] = textureName(v.normal.background);
-    out["textColor"] = writeValue(v.normal.textColor.value_or(Color::white()));
+    writeValue(v.normal.textColor.value_or(Color::white()), out["textColor"]);
     out["fontSize"] = v.fontSize;
-    out["fontStyle"] = writeValue(v.fontStyle);
-    out["alignment"] = writeValue(v.alignment);
-    out["padding"] = writeValue(v.padding);
-    out["border"] = writeValue(v.border);
+    writeValue(v.fontStyle, out["fontStyle"]);
+    writeValue(v.alignment, out["alignment"]);
+    writeValue(v.padding, out["padding"]);
+    writeValue(v.border, out["border"]);
     out["wordWrap"] = v.wordWrap;
     const std::pair<const char*, const GuiStyleState*> states[] = {
         {"hover", &v.hover}, {"active", &v.active}, {"onNormal", &v.onNormal}};
     for (auto [name, s] : states)
         if (s->background || s->textColor) out[name] = writeState(*s);
-    return out;
 }
 
 void readValue(const Json& j, Sprite& v, LoadContext& ctx) {
     v.texture = readTexture(j, ctx);
 }
 
-Json writeValue(const Sprite& v) {
-    return textureName(v.texture);
+void writeValue(const Sprite& v, Json& out) {
+    out = textureName(v.texture);
 }
 
 } // namespace eng

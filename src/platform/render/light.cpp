@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/fields.h"
+#include "platform/data/json.h"
 #include "platform/render/render_scene.h"
 
 namespace eng {
@@ -34,9 +35,9 @@ void readValue(const Json& j, Light::Type& v, LoadContext& ctx) {
     ctx.fail("\"Directional\", \"Point\" or \"Spot\"", j);
 }
 
-Json writeValue(const Light::Type& v) {
+void writeValue(const Light::Type& v, Json& out) {
     static const char* names[] = {"Directional", "Point", "Spot"};
-    return names[static_cast<int>(v)];
+    out = names[static_cast<int>(v)];
 }
 
 } // namespace eng

@@ -33,6 +33,6 @@ public:
 
 // "Directional", "Point", "Spot" or 0..2.
 void readValue(const Json& j, Light::Type& v, LoadContext& ctx);
-Json writeValue(const Light::Type& v);
+void writeValue(const Light::Type& v, Json& out);
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
+#include "platform/data/json.h"
 #include "platform/data/object_builder.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -110,21 +111,32 @@ void readValue(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx) {
     if (!v) ctx.fail("an existing texture asset or \"solid:#rrggbb\"", j);
 }
 
-Json writeValue(const std::shared_ptr<Texture>& v) {
-    if (!v) return nullptr;
-    return v->source().empty() ? Json(v->name()) : Json(v->source());
+void writeValue(const std::shared_ptr<Texture>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    out = v->source().empty() ? Json(v->name()) : Json(v->source());
 }
 
 void readValue(const Json& j, std::shared_ptr<TextureBase>& v, LoadContext& ctx) {
     v = textureFromSpec(j, ctx);
 }
 
-Json writeValue(const std::shared_ptr<TextureBase>& v) {
-    if (!v) return nullptr;
-    if (v->kind() == TextureBase::Kind::Texture2D)
-        return writeValue(std::static_pointer_cast<Texture>(v));
-    if (v->kind() == TextureBase::Kind::RenderTexture2D) return "rt:" + v->name();
-    return v->name();
+void writeValue(const std::shared_ptr<TextureBase>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    if (v->kind() == TextureBase::Kind::Texture2D) {
+        writeValue(std::static_pointer_cast<Texture>(v), out);
+        return;
+    }
+    if (v->kind() == TextureBase::Kind::RenderTexture2D) {
+        out = "rt:" + v->name();
+        return;
+    }
+    out = v->name();
 }
 
 // ---- render textures
@@ -174,13 +186,16 @@ void readValue(const Json& j, std::shared_ptr<RenderTexture>& v, LoadContext& ct
     }
 }
 
-Json writeValue(const std::shared_ptr<RenderTexture>& v) {
-    if (!v) return nullptr;
-    return Json{{"name", v->name()},
-                {"width", v->width()},
-                {"height", v->height()},
-                {"depth", v->depthBits()},
-                {"format", formatName(v->format())}};
+void writeValue(const std::shared_ptr<RenderTexture>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    out = Json{{"name", v->name()},
+               {"width", v->width()},
+               {"height", v->height()},
+               {"depth", v->depthBits()},
+               {"format", formatName(v->format())}};
 }
 
 // ---- materials
@@ -292,17 +307,19 @@ void readValue(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx) {
     v = materialFromJson(j, ctx);
 }
 
-Json writeValue(const std::shared_ptr<Material>& v) {
-    if (!v) return nullptr;
-    Json j{{"shader", v->shader() ? v->shader()->name() : ""}};
-    if (!v->name().empty()) j["name"] = v->name();
+void writeValue(const std::shared_ptr<Material>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    out = Json{{"shader", v->shader() ? v->shader()->name() : ""}};
+    if (!v->name().empty()) out["name"] = v->name();
     for (auto& [k, f] : v->floats())
-        j[k] = f;
+        out[k] = f;
     for (auto& [k, vec] : v->vectors())
-        j[k] = Json::array({vec[0], vec[1], vec[2], vec[3]});
+        out[k] = Json::array({vec[0], vec[1], vec[2], vec[3]});
     for (auto& [k, t] : v->textures())
-        j[k] = writeValue(t);
-    return j;
+        writeValue(t, out[k]);
 }
 
 // ---- meshes
@@ -319,10 +336,16 @@ void readValue(const Json& j, std::shared_ptr<Mesh>& v, LoadContext& ctx) {
     if (!v) ctx.fail("\"cube\", \"sphere\", \"cylinder\", \"plane\" or \"quad\"", *name);
 }
 
-Json writeValue(const std::shared_ptr<Mesh>& v) {
-    if (!v) return nullptr;
-    if (!v->primitiveName().empty()) return v->primitiveName();
-    return v->name().empty() ? Json("(built in code)") : Json(v->name());
+void writeValue(const std::shared_ptr<Mesh>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    if (!v->primitiveName().empty()) {
+        out = v->primitiveName();
+        return;
+    }
+    out = v->name().empty() ? Json("(built in code)") : Json(v->name());
 }
 
 // ---- camera enums
@@ -330,14 +353,14 @@ Json writeValue(const std::shared_ptr<Mesh>& v) {
 void readValue(const Json& j, Camera::ClearFlags& v, LoadContext& ctx) {
     readNamedEnum(j, v, ctx, kClearFlags, "\"Skybox\", \"SolidColor\", \"Depth\" or \"Nothing\"");
 }
-Json writeValue(const Camera::ClearFlags& v) {
-    return writeNamedEnum(v, kClearFlags);
+void writeValue(const Camera::ClearFlags& v, Json& out) {
+    out = writeNamedEnum(v, kClearFlags);
 }
 void readValue(const Json& j, Camera::RenderingPath& v, LoadContext& ctx) {
     readNamedEnum(j, v, ctx, kPaths, "a rendering path (\"Forward\", \"UsePlayerSettings\" ...)");
 }
-Json writeValue(const Camera::RenderingPath& v) {
-    return writeNamedEnum(v, kPaths);
+void writeValue(const Camera::RenderingPath& v, Json& out) {
+    out = writeNamedEnum(v, kPaths);
 }
 
 } // namespace eng

@@ -18,14 +18,14 @@ class TextureBase;
 // Texture: an asset path ("images/button.png") or "solid:#rrggbb(aa)"; null for none.
 // A texture slot of a material also takes "rt:NAME", the shared render texture NAME.
 void readValue(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx);
-Json writeValue(const std::shared_ptr<Texture>& v);
+void writeValue(const std::shared_ptr<Texture>& v, Json& out);
 void readValue(const Json& j, std::shared_ptr<TextureBase>& v, LoadContext& ctx);
-Json writeValue(const std::shared_ptr<TextureBase>& v);
+void writeValue(const std::shared_ptr<TextureBase>& v, Json& out);
 
 // Render texture: "NAME" (shared by name), or {"name", "width", "height", "depth",
 // "format": "ARGB32" | "ARGBHalf" | "Default"}; null for none.
 void readValue(const Json& j, std::shared_ptr<RenderTexture>& v, LoadContext& ctx);
-Json writeValue(const std::shared_ptr<RenderTexture>& v);
+void writeValue(const std::shared_ptr<RenderTexture>& v, Json& out);
 
 // Material: the name of a material asset (assets/materials/NAME.json), or inline:
 //   {"shader": "lit", "color": [r, g, b, a], "texture": "images/x.png",
@@ -34,19 +34,19 @@ Json writeValue(const std::shared_ptr<RenderTexture>& v);
 // where every "_Name" key sets a property: a number a float, a colour or array a
 // vector, a string a texture.
 void readValue(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx);
-Json writeValue(const std::shared_ptr<Material>& v);
+void writeValue(const std::shared_ptr<Material>& v, Json& out);
 // Builds a material from its JSON description; throws DataError.
 std::shared_ptr<Material> materialFromJson(const Json& j, LoadContext& ctx);
 
 // Mesh: a primitive name ("cube", "sphere", "cylinder", "plane", "quad") or null
 // (a mesh made by code at run time).
 void readValue(const Json& j, std::shared_ptr<Mesh>& v, LoadContext& ctx);
-Json writeValue(const std::shared_ptr<Mesh>& v);
+void writeValue(const std::shared_ptr<Mesh>& v, Json& out);
 
 // Camera enums by name ("Skybox", "SolidColor", "Depth", "Nothing"; "Forward" ...) or number.
 void readValue(const Json& j, Camera::ClearFlags& v, LoadContext& ctx);
-Json writeValue(const Camera::ClearFlags& v);
+void writeValue(const Camera::ClearFlags& v, Json& out);
 void readValue(const Json& j, Camera::RenderingPath& v, LoadContext& ctx);
-Json writeValue(const Camera::RenderingPath& v);
+void writeValue(const Camera::RenderingPath& v, Json& out);
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/fields.h"
+#include "platform/data/json.h"
 #include "platform/render/light.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/renderer.h"
@@ -19,9 +20,9 @@ void readValue(const Json& j, FogMode& v, LoadContext& ctx) {
     ctx.fail("\"Linear\", \"Exponential\" or \"ExponentialSquared\"", j);
 }
 
-Json writeValue(const FogMode& v) {
+void writeValue(const FogMode& v, Json& out) {
     static const char* names[] = {"Linear", "Exponential", "ExponentialSquared"};
-    return names[static_cast<int>(v) - 1];
+    out = names[static_cast<int>(v) - 1];
 }
 
 void RenderSettings::describe(Fields<RenderSettings>& f) {

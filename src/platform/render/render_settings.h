@@ -15,7 +15,7 @@ struct LightingSetup;
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 // "Linear", "Exponential", "ExponentialSquared" or 1..3.
 void readValue(const Json& j, FogMode& v, LoadContext& ctx);
-Json writeValue(const FogMode& v);
+void writeValue(const FogMode& v, Json& out);
 
 // A scene's ambient light, fog and sky, set by one object in the scene. Without
 // one the defaults below apply.

@@ -1,6 +1,7 @@
 #include "platform/packages/vehicle/jeep_model.h"
 
 #include "platform/data/fields.h"
+#include "platform/data/json.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -94,9 +95,9 @@ void readValue(const Json& j, JeepModel::Top& v, LoadContext& ctx) {
     v = static_cast<JeepModel::Top>(i);
 }
 
-Json writeValue(const JeepModel::Top& v) {
+void writeValue(const JeepModel::Top& v, Json& out) {
     static const char* names[] = {"HardTop", "RollCage", "SoftTop", "Pickup"};
-    return names[static_cast<int>(v)];
+    out = names[static_cast<int>(v)];
 }
 
 void JeepModel::describe(Fields<JeepModel>& f) {

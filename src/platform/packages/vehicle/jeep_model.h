@@ -72,6 +72,6 @@ private:
 
 // "HardTop", "RollCage", "SoftTop", "Pickup" or 0..3.
 void readValue(const Json& j, JeepModel::Top& v, LoadContext& ctx);
-Json writeValue(const JeepModel::Top& v);
+void writeValue(const JeepModel::Top& v, Json& out);
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/packages/vehicle/vehicle_settings_codec.h"
 
+#include "platform/data/json.h"
+
 #include <functional>
 #include <utility>
 
@@ -48,14 +50,14 @@ void readValue(const Json& j, EngineSettings& v, LoadContext& ctx) {
     v = std::move(e);
 }
 
-Json writeValue(const EngineSettings& v) {
-    return {{"idleRpm", v.idleRpm},
-            {"maxRpm", v.maxRpm},
-            {"limiterBand", v.limiterBand},
-            {"peakTorque", v.peakTorque},
-            {"torqueCurve", writeValue(v.torqueCurve)},
-            {"clutchRpm", v.clutchRpm},
-            {"engineBrakeTorque", v.engineBrakeTorque}};
+void writeValue(const EngineSettings& v, Json& out) {
+    out = {{"idleRpm", v.idleRpm},
+           {"maxRpm", v.maxRpm},
+           {"limiterBand", v.limiterBand},
+           {"peakTorque", v.peakTorque},
+           {"torqueCurve", toJson(v.torqueCurve)},
+           {"clutchRpm", v.clutchRpm},
+           {"engineBrakeTorque", v.engineBrakeTorque}};
 }
 
 void readValue(const Json& j, GearboxSettings& v, LoadContext& ctx) {
@@ -77,11 +79,11 @@ void readValue(const Json& j, GearboxSettings& v, LoadContext& ctx) {
     v = std::move(g);
 }
 
-Json writeValue(const GearboxSettings& v) {
-    return {{"ratios", v.ratios},         {"reverseRatio", v.reverseRatio},
-            {"finalDrive", v.finalDrive}, {"efficiency", v.efficiency},
-            {"shiftUpRpm", v.shiftUpRpm}, {"shiftDownRpm", v.shiftDownRpm},
-            {"shiftTime", v.shiftTime},   {"minShiftInterval", v.minShiftInterval}};
+void writeValue(const GearboxSettings& v, Json& out) {
+    out = {{"ratios", v.ratios},         {"reverseRatio", v.reverseRatio},
+           {"finalDrive", v.finalDrive}, {"efficiency", v.efficiency},
+           {"shiftUpRpm", v.shiftUpRpm}, {"shiftDownRpm", v.shiftDownRpm},
+           {"shiftTime", v.shiftTime},   {"minShiftInterval", v.minShiftInterval}};
 }
 
 } // namespace eng

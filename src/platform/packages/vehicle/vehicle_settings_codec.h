@@ -16,8 +16,8 @@
 namespace eng {
 
 void readValue(const Json& j, EngineSettings& v, LoadContext& ctx);
-Json writeValue(const EngineSettings& v);
+void writeValue(const EngineSettings& v, Json& out);
 void readValue(const Json& j, GearboxSettings& v, LoadContext& ctx);
-Json writeValue(const GearboxSettings& v);
+void writeValue(const GearboxSettings& v, Json& out);
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/physics/detail/codecs.h"
 
+#include "platform/data/json.h"
+
 #include <set>
 
 namespace eng {
@@ -33,12 +35,12 @@ void readValue(const Json& j, WheelFrictionCurve& v, LoadContext& ctx) {
                "stiffness}");
 }
 
-Json writeValue(const WheelFrictionCurve& v) {
-    return {{"extremumSlip", v.extremumSlip},
-            {"extremumValue", v.extremumValue},
-            {"asymptoteSlip", v.asymptoteSlip},
-            {"asymptoteValue", v.asymptoteValue},
-            {"stiffness", v.stiffness}};
+void writeValue(const WheelFrictionCurve& v, Json& out) {
+    out = {{"extremumSlip", v.extremumSlip},
+           {"extremumValue", v.extremumValue},
+           {"asymptoteSlip", v.asymptoteSlip},
+           {"asymptoteValue", v.asymptoteValue},
+           {"stiffness", v.stiffness}};
 }
 
 void readValue(const Json& j, SuspensionSpring& v, LoadContext& ctx) {
@@ -48,8 +50,8 @@ void readValue(const Json& j, SuspensionSpring& v, LoadContext& ctx) {
         "a suspension spring {spring, damper, targetPosition}");
 }
 
-Json writeValue(const SuspensionSpring& v) {
-    return {{"spring", v.spring}, {"damper", v.damper}, {"targetPosition", v.targetPosition}};
+void writeValue(const SuspensionSpring& v, Json& out) {
+    out = {{"spring", v.spring}, {"damper", v.damper}, {"targetPosition", v.targetPosition}};
 }
 
 void readValue(const Json& j, CenterOfMassSetting& v, LoadContext& ctx) {
@@ -57,8 +59,8 @@ void readValue(const Json& j, CenterOfMassSetting& v, LoadContext& ctx) {
     v.explicitly = true;
 }
 
-Json writeValue(const CenterOfMassSetting& v) {
-    return writeValue(v.value);
+void writeValue(const CenterOfMassSetting& v, Json& out) {
+    writeValue(v.value, out);
 }
 
 void readValue(const Json& j, HeightGrid& v, LoadContext& ctx) {
@@ -103,15 +105,15 @@ void readValue(const Json& j, HeightGrid& v, LoadContext& ctx) {
     v = std::move(g);
 }
 
-Json writeValue(const HeightGrid& v) {
+void writeValue(const HeightGrid& v, Json& out) {
     Json material = Json::array();
     for (uint8_t m : v.material)
         material.push_back(static_cast<int>(m));
-    return {{"width", v.width},
-            {"depth", v.depth},
-            {"cellSize", v.cellSize},
-            {"heights", v.heights},
-            {"material", material}};
+    out = {{"width", v.width},
+           {"depth", v.depth},
+           {"cellSize", v.cellSize},
+           {"heights", v.heights},
+           {"material", material}};
 }
 
 } // namespace eng

@@ -13,16 +13,16 @@ namespace eng {
 // {"extremumSlip": 1, "extremumValue": 300, "asymptoteSlip": 3, "asymptoteValue": 200, "stiffness":
 // 1}
 void readValue(const Json& j, WheelFrictionCurve& v, LoadContext& ctx);
-Json writeValue(const WheelFrictionCurve& v);
+void writeValue(const WheelFrictionCurve& v, Json& out);
 // {"spring": 35000, "damper": 4500, "targetPosition": 0.5}
 void readValue(const Json& j, SuspensionSpring& v, LoadContext& ctx);
-Json writeValue(const SuspensionSpring& v);
+void writeValue(const SuspensionSpring& v, Json& out);
 // [x, y, z]: a centre of mass set by hand.
 void readValue(const Json& j, CenterOfMassSetting& v, LoadContext& ctx);
-Json writeValue(const CenterOfMassSetting& v);
+void writeValue(const CenterOfMassSetting& v, Json& out);
 // {"width": W, "depth": D, "cellSize": metres, "heights": [...], "material": [...]}
 void readValue(const Json& j, HeightGrid& v, LoadContext& ctx);
-Json writeValue(const HeightGrid& v);
+void writeValue(const HeightGrid& v, Json& out);
 
 namespace detail {
 template <class C>
