@@ -1,12 +1,12 @@
 #include "vehicles/jeep_spawner.h"
 
-#include "game/flow/stored_settings.h"
 #include "platform/core/log.h"
 #include "platform/data/fields.h"
 #include "platform/data/object_builder.h"
 #include "platform/packages/orbit/orbit_drag_camera.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "presentation/car_cameras.h"
+#include "vehicles/jeep_resources.h"
 
 namespace offroad {
 

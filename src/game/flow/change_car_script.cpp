@@ -7,6 +7,7 @@
 #include "platform/gui/gui.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
+#include "vehicles/jeep_resources.h"
 
 namespace offroad {
 

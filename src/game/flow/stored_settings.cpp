@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/assets.h"
+#include "vehicles/jeep_resources.h"
 
 namespace offroad {
 
@@ -12,14 +12,6 @@ int storedLanguage(eng::Engine& engine) {
     eng::Log::warning("stored language " + std::to_string(language) +
                       " is not 0 or 1; showing the first language");
     return 0;
-}
-
-std::string jeepPrefabPath(int carIndex) {
-    return "Cars/carJeep" + std::to_string(carIndex + 1) + "Prefab";
-}
-
-bool jeepExists(int carIndex) {
-    return carIndex >= 0 && eng::Assets::resolve("resources/" + jeepPrefabPath(carIndex) + ".json");
 }
 
 int storedCarIndex(eng::Engine& engine) {

@@ -16,10 +16,6 @@ namespace offroad {
 // The stored "language" as an index into two-entry text arrays: 0 or 1.
 int storedLanguage(eng::Engine& engine);
 
-// The resource of jeep number carIndex + 1: "Cars/carJeep<N>Prefab".
-std::string jeepPrefabPath(int carIndex);
-// True when the jeep resource of that index is among the game's files.
-bool jeepExists(int carIndex);
 // The stored "carIndex" when it names an existing jeep, else 0.
 int storedCarIndex(eng::Engine& engine);
 

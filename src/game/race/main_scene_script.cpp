@@ -15,6 +15,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "presentation/car_cameras.h"
 #include "vehicles/car_control.h"
+#include "vehicles/jeep_resources.h"
 
 #include <cmath>
 
