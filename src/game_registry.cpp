@@ -2,7 +2,6 @@
 #include "game_registry.h"
 
 #include "game/game_components.h"
-#include "vehicles/vehicle_components.h"
 #include "platform/audio/install_audio.h"
 #include "platform/data/component_registry.h"
 #include "platform/gui/gui_system.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/install_render.h"
 #include "presentation/presentation_registry.h"
+#include "vehicles/vehicle_components.h"
 
 namespace offroad {
 

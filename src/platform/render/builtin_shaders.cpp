@@ -318,8 +318,12 @@ std::shared_ptr<Shader> particles(const std::string& name, BlendMode blend) {
 
 } // namespace
 
-const char* sunShadowGlsl() { return kSunShadow; }
-const char* fogFactorGlsl() { return kFogFactor; }
+const char* sunShadowGlsl() {
+    return kSunShadow;
+}
+const char* fogFactorGlsl() {
+    return kFogFactor;
+}
 
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     std::vector<std::shared_ptr<Shader>> out;

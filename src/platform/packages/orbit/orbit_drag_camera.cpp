@@ -21,7 +21,9 @@ void OrbitDragCamera::describe(Fields<OrbitDragCamera>& f) {
         .field("smoothing", &OrbitDragCamera::smoothing);
 }
 
-void OrbitDragCamera::onEnable() { captureFromCamera(); }
+void OrbitDragCamera::onEnable() {
+    captureFromCamera();
+}
 
 // Starts from wherever the camera is now, so switching to the orbit never jumps.
 void OrbitDragCamera::captureFromCamera() {

@@ -16,16 +16,16 @@ public:
     static void describe(Fields<OrbitDragCamera>& f);
 
     Ref<Transform> target;
-    float distance = 9;          // metres from the target
+    float distance = 9; // metres from the target
     float minDistance = 3;
     float maxDistance = 30;
-    float targetHeight = 1.0f;   // metres above the target's origin the camera looks at
-    float yawPerPixel = 0.3f;    // degrees of orbit per pixel dragged
+    float targetHeight = 1.0f; // metres above the target's origin the camera looks at
+    float yawPerPixel = 0.3f;  // degrees of orbit per pixel dragged
     float pitchPerPixel = 0.2f;
-    float minPitch = -5;         // degrees
+    float minPitch = -5; // degrees
     float maxPitch = 80;
-    float zoomPerStep = 1.5f;    // metres per scroll step
-    float smoothing = 10;        // speed factor of the follow smoothing, 1/s
+    float zoomPerStep = 1.5f; // metres per scroll step
+    float smoothing = 10;     // speed factor of the follow smoothing, 1/s
 
     void onEnable() override;
     void onLateFrame() override;
@@ -35,10 +35,10 @@ public:
 
 private:
     void captureFromCamera();
-    float yaw_ = 0, pitch_ = 20;   // where the gesture wants the view, degrees
+    float yaw_ = 0, pitch_ = 20;           // where the gesture wants the view, degrees
     float shownYaw_ = 0, shownPitch_ = 20; // where the view is, following them smoothly
     float wantedDistance_ = 9;
-    float lastPinch_ = 0;          // pixels between two fingers last frame; 0 none
+    float lastPinch_ = 0; // pixels between two fingers last frame; 0 none
     bool wasDragging_ = false;
     Vec2 lastPointer_;
 };
