@@ -355,36 +355,40 @@ void Engine::dontDestroyOnLoad(Object* object) {
     }
 }
 
-static bool splitFirst(const std::string& path, std::string& head, std::string& rest) {
-    auto slash = path.find('/');
-    if (slash == std::string::npos) {
-        head = path;
-        rest.clear();
-        return false;
+namespace {
+
+// The names of a path ("A/B/C"); empty when a name is missing ("A//B", "A/").
+std::vector<std::string> pathNames(const std::string& path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash - start));
+        if (names.back().empty()) return {};
+        if (slash == std::string::npos) return names;
+        start = slash + 1;
     }
-    head = path.substr(0, slash);
-    rest = path.substr(slash + 1);
-    return true;
 }
 
-Object* Engine::findIn(const std::string& path, bool includeInactive) const {
-    std::string head, rest;
-    if (splitFirst(path, head, rest)) {
-        for (Object* r : roots_) {
-            if (r->name() != head || r->isPendingDestroy() || r->isDestroyed()) continue;
-            Transform* t = &r->transform();
-            std::string p = rest, h, rr;
-            while (t) {
-                bool more = splitFirst(p, h, rr);
-                t = t->find(h);
-                if (!more) break;
-                p = rr;
-            }
-            if (t && (includeInactive || t->object().activeInHierarchy())) return &t->object();
-        }
-        return nullptr;
+// True when the object's name and its ancestors' are the path's names, read upward;
+// anchored, the first name must be a root's.
+bool endsPath(const Transform& t, const std::vector<std::string>& names, bool anchored) {
+    const Transform* at = &t;
+    for (size_t i = names.size(); i-- > 0;) {
+        if (!at || at->object().name() != names[i]) return false;
+        at = at->parent();
     }
-    // A plain name: any object in the hierarchy, roots first, in creation order.
+    return !anchored || !at;
+}
+
+} // namespace
+
+Object* Engine::findIn(const std::string& path, bool includeInactive) const {
+    const bool anchored = !path.empty() && path[0] == '/';
+    const std::vector<std::string> names = pathNames(anchored ? path.substr(1) : path);
+    if (names.empty()) return nullptr;
+    // Roots first, then their children level by level, each level in creation order:
+    // the first object that ends the path.
     std::vector<const Transform*> queue;
     for (Object* r : roots_)
         queue.push_back(&r->transform());
@@ -392,7 +396,7 @@ Object* Engine::findIn(const std::string& path, bool includeInactive) const {
         Object& o = queue[i]->object();
         if (o.isPendingDestroy() || o.isDestroyed()) continue;
         if (!includeInactive && !o.activeInHierarchy()) continue;
-        if (o.name() == path) return &o;
+        if (endsPath(*queue[i], names, anchored)) return &o;
         for (Transform* c : queue[i]->children())
             queue.push_back(c);
     }

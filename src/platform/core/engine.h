@@ -49,7 +49,10 @@ public:
     // At once; for tools and tear-down, not for gameplay.
     void destroyImmediate(Object* object);
     void dontDestroyOnLoad(Object* object);
-    // Active objects only; a name or a path of names from a root ("WinMenu/GarageText").
+    // Active objects only. A name, or a path of names ("WinMenu/GarageText") that may
+    // start at any object, or with a leading "/" at a root ("/Canvas/WinMenu"). Among
+    // several matches the first wins, searching roots first, then their children level
+    // by level, in creation order.
     Object* find(const std::string& nameOrPath) const;
     Object* findIncludingInactive(const std::string& nameOrPath) const;
     Object* findWithTag(const std::string& tag) const;

@@ -103,8 +103,9 @@ void writeValue(const std::vector<E>& v, Json& out) {
         writeValue(e, appendElement(out));
 }
 
-// References to objects of the same scene or prefab: a path of names ("Menu/Title",
-// "." for a prefab's own root) or null. A component reference names the object
+// References to objects of the same scene or prefab: a path of names from one of
+// its roots ("HUD/WinMenu"; in a prefab from below its root, "." for the root
+// itself) or null. A component reference names the object
 // that carries the component.
 template <class T>
 void readValue(const Json& j, Ref<T>& v, LoadContext& ctx) {
