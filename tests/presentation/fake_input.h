@@ -47,6 +47,9 @@ public:
     void setGamepadAxis(eng::GamepadAxis, float) override {}
     void setAcceleration(bool, float, float, float) override {}
     void overrideAxis(const std::string&, float) override {}
+    void captureForWindow(bool) override {}
+    bool capturedByWindow() const override { return false; }
+    const std::vector<eng::InputEvent>& windowEvents() const override { return events_; }
 
 private:
     std::vector<eng::Touch> touches_;

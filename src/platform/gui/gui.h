@@ -60,6 +60,8 @@ public:
     const Event& event() const { return event_; }
     // The control holding the pointer since its press (0: none).
     int activeControl() const { return active_; }
+    // Forgets the press in progress (its release will not come).
+    void cancelPress() { active_ = 0; }
     // A point in screen pixels in GUI units under the current matrix.
     Vec2 screenToGui(Vec2 screenPixels) const;
 

@@ -66,11 +66,21 @@ void GuiSystem::onGui(Engine& engine) {
     const Vec2 screen = screenSize(engine);
     Input* input = Input::of(engine);
     if (input) {
-        for (const InputEvent& in : input->events()) {
+        const std::vector<InputEvent>& events = input->events();
+        // A window that takes the input mid-frame (an advert a button started) gets
+        // the rest of the frame's events too.
+        for (size_t i = 0; i < events.size() && !input->capturedByWindow(); ++i) {
+            const InputEvent& in = events[i];
             bool taken = sceneUi_.handle(in, screen);
             if (in.type == InputEvent::Type::PointerDown) heldButtons_ |= 1 << in.button;
             if (in.type == InputEvent::Type::PointerUp) heldButtons_ &= ~(1 << in.button);
             if (!taken) runPass(engine, toGuiEvent(in, heldButtons_), nullptr);
+        }
+        // Presses in progress are forgotten: their releases go to the window.
+        if (input->capturedByWindow()) {
+            sceneUi_.reset();
+            gui_.cancelPress();
+            heldButtons_ = 0;
         }
     }
 

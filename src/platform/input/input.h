@@ -144,6 +144,16 @@ public:
     virtual void setAcceleration(bool present, float x, float y, float z) = 0;
     // Holds a named axis at a value until changed again; NaN releases it.
     virtual void overrideAxis(const std::string& name, float value) = 0;
+
+    // ---- a window over the game (the full-screen advert)
+    // While a window holds the input, gameplay reads nothing: no keys, pointer
+    // buttons, touches, gamepad presses, axes or events. Letting go hides the rest of
+    // that frame's events, and whatever is still held stays hidden until released, so
+    // the game never sees half a press.
+    virtual void captureForWindow(bool captured) = 0;
+    virtual bool capturedByWindow() const = 0;
+    // This frame's pointer and key events whoever holds the input (for the window).
+    virtual const std::vector<InputEvent>& windowEvents() const = 0;
 };
 
 } // namespace eng

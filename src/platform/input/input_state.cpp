@@ -51,8 +51,10 @@ void InputState::endFrame() {
     scroll_ = 0;
     mouseAxes_ = {};
     events_.clear();
+    eventsHidden_ = false;
     for (size_t i = 0; i < touches_.size();) {
         if (touches_[i].phase == Touch::Phase::Ended) {
+            std::erase(hiddenTouches_, touches_[i].id);
             touches_.erase(touches_.begin() + static_cast<long>(i));
             touchAtFrameStart_.erase(touchAtFrameStart_.begin() + static_cast<long>(i));
         } else {
@@ -84,7 +86,7 @@ float InputState::keyTarget(const AxisBinding& b) const {
 }
 
 float InputState::padValue(const AxisBinding& b) const {
-    if (!gamepadConnected_) return 0;
+    if (!gamepadConnected_ || captured_) return 0;
     auto live = [&](GamepadAxis a) {
         if (a == GamepadAxis::Count) return 0.0f;
         float v = padAxes_[static_cast<size_t>(a)];
@@ -96,6 +98,7 @@ float InputState::padValue(const AxisBinding& b) const {
 }
 
 float InputState::axis(const std::string& name) const {
+    if (captured_) return 0;
     size_t i = 0;
     if (const AxisBinding* b = binding(name, &i)) {
         if (i < axes_.size() && !std::isnan(axes_[i].forced)) return axes_[i].forced;
@@ -113,6 +116,7 @@ float InputState::axis(const std::string& name) const {
 }
 
 float InputState::axisRaw(const std::string& name) const {
+    if (captured_) return 0;
     size_t i = 0;
     if (const AxisBinding* b = binding(name, &i)) {
         if (i < axes_.size() && !std::isnan(axes_[i].forced)) return axes_[i].forced;
@@ -147,7 +151,7 @@ void InputState::setKey(Key k, bool down) {
     if (k == Key::None || k == Key::Count) return;
     Switch& s = keys_[index(k)];
     if (s.held == down) return;
-    s.set(down);
+    if (!s.set(down)) return;
     InputEvent e{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, mouse_};
     e.key = k;
     events_.push_back(e);
@@ -155,7 +159,7 @@ void InputState::setKey(Key k, bool down) {
 
 void InputState::setMouseButton(int button, bool down) {
     if (!validButton(button) || buttons_[button].held == down) return;
-    buttons_[button].set(down);
+    if (!buttons_[button].set(down)) return;
     InputEvent e{down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, mouse_};
     e.button = button;
     events_.push_back(e);
@@ -184,7 +188,45 @@ void InputState::addScroll(float steps) {
     events_.push_back(e);
 }
 
+const std::vector<InputEvent>& InputState::events() const {
+    static const std::vector<InputEvent> none;
+    return captured_ || eventsHidden_ ? none : events_;
+}
+
+// ---------------------------------------------------------------- a window over the game
+
+void InputState::captureForWindow(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    if (captured) return;
+    eventsHidden_ = true;
+    auto hide = [](Switch& s) {
+        s.hidden = s.held;
+        s.down = s.up = false;
+    };
+    for (auto& k : keys_)
+        hide(k);
+    for (auto& b : buttons_)
+        hide(b);
+    for (auto& b : pad_)
+        hide(b);
+    hiddenTouches_.clear();
+    for (const Touch& t : touches_)
+        if (t.phase != Touch::Phase::Ended) hiddenTouches_.push_back(t.id);
+}
+
 // ---------------------------------------------------------------- touch
+
+const std::vector<Touch>& InputState::touches() const {
+    static const std::vector<Touch> none;
+    if (captured_) return none;
+    if (hiddenTouches_.empty()) return touches_;
+    visibleTouches_.clear();
+    for (const Touch& t : touches_)
+        if (std::find(hiddenTouches_.begin(), hiddenTouches_.end(), t.id) == hiddenTouches_.end())
+            visibleTouches_.push_back(t);
+    return visibleTouches_;
+}
 
 Touch* InputState::findTouch(int id) {
     for (Touch& t : touches_)
@@ -254,7 +296,7 @@ void InputState::setGamepadAxis(GamepadAxis a, float value) {
 }
 
 float InputState::gamepadAxis(GamepadAxis a) const {
-    if (a == GamepadAxis::Count) return 0;
+    if (a == GamepadAxis::Count || captured_) return 0;
     return padAxes_[static_cast<size_t>(a)];
 }
 

@@ -31,22 +31,22 @@ public:
     std::vector<AxisBinding>& bindings() { return bindings_; }
 
     // ---- reading
-    bool key(Key k) const override { return keys_[index(k)].held; }
-    bool keyDown(Key k) const override { return keys_[index(k)].down; }
-    bool keyUp(Key k) const override { return keys_[index(k)].up; }
+    bool key(Key k) const override { return seen(keys_[index(k)]).held; }
+    bool keyDown(Key k) const override { return seen(keys_[index(k)]).down; }
+    bool keyUp(Key k) const override { return seen(keys_[index(k)]).up; }
     float axis(const std::string& name) const override;
     float axisRaw(const std::string& name) const override;
     Vec2 mousePosition() const override { return mouse_; }
-    bool mouseButton(int b) const override { return validButton(b) && buttons_[b].held; }
-    bool mouseButtonDown(int b) const override { return validButton(b) && buttons_[b].down; }
-    bool mouseButtonUp(int b) const override { return validButton(b) && buttons_[b].up; }
-    const std::vector<Touch>& touches() const override { return touches_; }
+    bool mouseButton(int b) const override { return validButton(b) && seen(buttons_[b]).held; }
+    bool mouseButtonDown(int b) const override { return validButton(b) && seen(buttons_[b]).down; }
+    bool mouseButtonUp(int b) const override { return validButton(b) && seen(buttons_[b]).up; }
+    const std::vector<Touch>& touches() const override;
     bool acceleration(float& x, float& y, float& z) const override;
     bool gamepadConnected() const override { return gamepadConnected_; }
-    bool gamepadButton(GamepadButton b) const override { return pad_[padIndex(b)].held; }
-    bool gamepadButtonDown(GamepadButton b) const override { return pad_[padIndex(b)].down; }
+    bool gamepadButton(GamepadButton b) const override { return seen(pad_[padIndex(b)]).held; }
+    bool gamepadButtonDown(GamepadButton b) const override { return seen(pad_[padIndex(b)]).down; }
     float gamepadAxis(GamepadAxis a) const override;
-    const std::vector<InputEvent>& events() const override { return events_; }
+    const std::vector<InputEvent>& events() const override;
 
     // ---- feeding
     void setKey(Key k, bool down) override;
@@ -61,16 +61,28 @@ public:
     void setGamepadAxis(GamepadAxis a, float value) override;
     void setAcceleration(bool present, float x, float y, float z) override;
     void overrideAxis(const std::string& name, float value) override;
+    void captureForWindow(bool captured) override;
+    bool capturedByWindow() const override { return captured_; }
+    const std::vector<InputEvent>& windowEvents() const override { return events_; }
 
 private:
     struct Switch {
         bool held = false, down = false, up = false;
-        void set(bool on) {
-            if (on == held) return;
+        bool hidden = false; // held when a window let go: unseen by gameplay until released
+        // False when the change is a hidden release (gameplay hears nothing of it).
+        bool set(bool on) {
+            if (on == held) return true;
             held = on;
+            if (!on && hidden) {
+                hidden = false;
+                return false;
+            }
             (on ? down : up) = true;
+            return true;
         }
     };
+    // The switch as gameplay sees it.
+    const Switch& seen(const Switch& s) const { return captured_ || s.hidden ? released_ : s; }
     struct AxisState {
         float value = 0;              // smoothed key value
         float forced = std::nanf(""); // held by overrideAxis; NaN: not held
@@ -108,6 +120,12 @@ private:
     std::vector<AxisState> axes_; // parallel to bindings_, grown on demand
     std::vector<std::pair<std::string, float>> otherOverrides_; // "Mouse X" etc.
     std::vector<InputEvent> events_;
+
+    Switch released_;                // what a captured or hidden switch reads as
+    bool captured_ = false;          // a window holds the input
+    bool eventsHidden_ = false;      // a window let go this frame: its events stay its own
+    std::vector<int> hiddenTouches_; // fingers down when a window let go
+    mutable std::vector<Touch> visibleTouches_; // touches() without them
 };
 
 } // namespace eng

@@ -48,7 +48,7 @@ void AdsOverlay::onGui(Engine& engine) {
 
     // The skip button answers a release inside it, the way buttons do.
     if (Input* input = Input::of(engine); input && network_.canSkip()) {
-        for (const InputEvent& e : input->events())
+        for (const InputEvent& e : input->windowEvents())
             if (e.type == InputEvent::Type::PointerUp && at.skip.contains(e.position)) {
                 network_.skip();
                 break;

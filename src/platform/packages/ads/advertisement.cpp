@@ -1,6 +1,7 @@
 #include "platform/packages/ads/advertisement.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 #include <algorithm>
 
@@ -66,6 +67,7 @@ void Advertisement::show(const std::string& placementId) {
     }
     showing_ = placementId;
     elapsed_ = 0;
+    holdInput(true);
     auto listeners = listeners_;
     for (Listener* l : listeners)
         l->onAdsShowStarted(placementId);
@@ -75,8 +77,15 @@ void Advertisement::skip() {
     if (canSkip()) finish(showing_, ShowResult::Skipped);
 }
 
+void Advertisement::holdInput(bool held) {
+    if (Input* input = Input::of(engine_)) input->captureForWindow(held);
+}
+
 void Advertisement::finish(const std::string& placement, ShowResult result) {
-    if (placement == showing_ && result != ShowResult::Failed) showing_.clear();
+    if (placement == showing_ && result != ShowResult::Failed) {
+        showing_.clear();
+        holdInput(false);
+    }
     auto listeners = listeners_;
     for (Listener* l : listeners)
         l->onAdsShowFinished(placement, result);

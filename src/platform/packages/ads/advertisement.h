@@ -46,8 +46,11 @@ struct Settings {
     std::string defaultPlacement = "video";
 };
 
+// A full-screen advert is a window of its own, as on a phone: while it shows, it
+// holds the player's input (the game runs on underneath and reads none).
 class Advertisement : public EngineSystem {
 public:
+    explicit Advertisement(Engine& engine) : engine_(engine) {}
     static Advertisement* of(const Engine& engine);
 
     // ---- the SDK's calls
@@ -85,7 +88,9 @@ public:
 private:
     void finish(const std::string& placement, ShowResult result);
     bool knownPlacement(const std::string& id) const;
+    void holdInput(bool held);
 
+    Engine& engine_;
     std::vector<Listener*> listeners_;
     std::vector<Call> calls_;
     bool initialized_ = false;

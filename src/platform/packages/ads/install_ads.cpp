@@ -5,7 +5,7 @@
 namespace eng::ads {
 
 void installAds(Engine& engine) {
-    auto* network = engine.own(std::make_unique<Advertisement>());
+    auto* network = engine.own(std::make_unique<Advertisement>(engine));
     engine.addSystem(network);
     engine.setService<Advertisement>(network);
     // Added after the GUI, so the overlay draws over the game's own GUI.
