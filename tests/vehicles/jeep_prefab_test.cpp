@@ -38,6 +38,10 @@ protected:
         eng::Transform* t = jeep->transform().find(name);
         return t ? &t->object() : nullptr;
     }
+    // A point of the jeep's frame in the model's (origin mid-length at the wheel centres).
+    eng::Vec3 inModel(eng::Vec3 p) const {
+        return p - jeep->getComponent<eng::JeepModel>()->modelOrigin;
+    }
     eng::Object* jeep = nullptr;
 };
 
@@ -54,7 +58,7 @@ TEST_P(JeepPrefab, RootCarriesTheGameComponents) {
     ASSERT_NE(body, nullptr);
     EXPECT_GE(body->mass, 1000);
     EXPECT_LE(body->mass, 2500);
-    EXPECT_LT(body->centerOfMass().y, 0) << "centre of mass below the wheel centres";
+    EXPECT_LT(inModel(body->centerOfMass()).y, 0) << "centre of mass below the wheel centres";
     auto* vehicle = jeep->getComponent<eng::VehicleController>();
     ASSERT_NE(vehicle, nullptr);
     EXPECT_FALSE(vehicle->canControl) << "the race or test drive hands control over";
@@ -68,8 +72,9 @@ TEST_P(JeepPrefab, RootCarriesTheGameComponents) {
 
     auto* setup = jeep->getComponent<CameraSetup>();
     ASSERT_NE(setup, nullptr);
-    EXPECT_FLOAT_EQ(setup->distance, 7);
-    EXPECT_FLOAT_EQ(setup->height, 1.8f);
+    // The chase view starts 7 m behind the middle, 1.8 m above the wheel centres.
+    EXPECT_FLOAT_EQ(setup->distance - inModel({}).z, 7);
+    EXPECT_FLOAT_EQ(setup->height + inModel({}).y, 1.8f);
     auto* drag = jeep->getComponent<DragTriggerScript>();
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->rb.get(), body);
@@ -106,17 +111,17 @@ TEST_P(JeepPrefab, CollidersAreTaggedPlayerAndTheMarkersSitWhereTheCamerasLook) 
     eng::Object* bottomRight = child("Main_Camera_Bottom_Right");
     ASSERT_TRUE(onBoard && wheelRL && bottomRight);
     // Driver's eye: inside the cabin, above the doors, looking ahead.
-    eng::Vec3 eye = onBoard->transform().localPosition();
+    eng::Vec3 eye = inModel(onBoard->transform().localPosition());
     EXPECT_LT(std::fabs(eye.x), 0.6f);
     EXPECT_GT(eye.y, 0.8f);
     EXPECT_GT(onBoard->transform().forward().dot(root.forward()), 0.95f);
     // Outside by the rear-left wheel, looking forward along the side.
-    eng::Vec3 rl = wheelRL->transform().localPosition();
+    eng::Vec3 rl = inModel(wheelRL->transform().localPosition());
     EXPECT_LT(rl.x, -0.9f);
     EXPECT_LT(rl.z, -1.0f);
     EXPECT_GT(wheelRL->transform().forward().dot(root.forward()), 0.9f);
     // Low at the front right, looking back.
-    eng::Vec3 br = bottomRight->transform().localPosition();
+    eng::Vec3 br = inModel(bottomRight->transform().localPosition());
     EXPECT_GT(br.x, 0.9f);
     EXPECT_GT(br.z, 1.0f);
     EXPECT_LT(br.y, 0.2f);

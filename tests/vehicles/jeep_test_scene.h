@@ -5,6 +5,7 @@
 #include "platform/data/object_builder.h"
 #include "platform/input/input.h"
 #include "platform/math/quat.h"
+#include "platform/packages/vehicle/jeep_model.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "support/scene_fixture.h"
@@ -68,12 +69,16 @@ inline std::string sceneOf(const std::string& objects) {
 
 class JeepFixture : public SceneFixture {
 protected:
-    // Makes jeep `index` (0..4) from its prefab at a position, turned by yaw and pitch.
+    // Makes jeep `index` (0..4) from its prefab with the middle of its wheels (the
+    // model's origin) at a position, turned by yaw and pitch.
     eng::Object* spawn(int index, eng::Vec3 position, float yaw = 0, float pitch = 0) {
         const eng::Prefab* p =
             eng::loadPrefab("Cars/carJeep" + std::to_string(index + 1) + "Prefab");
         if (!p) return nullptr;
-        jeep = eng::instantiate(engine(), *p, position, eng::Quat::euler(pitch, yaw, 0));
+        const eng::Quat turn = eng::Quat::euler(pitch, yaw, 0);
+        jeep = eng::instantiate(engine(), *p, position, turn);
+        if (auto* model = jeep ? jeep->getComponent<eng::JeepModel>() : nullptr)
+            jeep->transform().setPosition(position - turn * model->modelOrigin);
         vehicle = jeep ? jeep->getComponent<eng::VehicleController>() : nullptr;
         body = jeep ? jeep->getComponent<eng::RigidBody>() : nullptr;
         if (vehicle) vehicle->canControl = true;

@@ -1,3 +1,4 @@
+import math
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,8 +14,12 @@ objs = [
   {'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 4.6, -19], 'rotation': [11, 0, 0], 'components': [
       {'class': 'Camera', 'fields': {'fieldOfView': 45, 'clearFlags': 'Skybox'}}]},
 ]
+# Each jeep's middle in its place: the origin is 2 m behind it and 0.6 m above.
+yaw = math.radians(140)
+back = [-2 * math.sin(yaw), 0.6, -2 * math.cos(yaw)]
 for i in range(5):
     objs.append({'prefab': 'Cars/carJeep%dPrefab' % (i + 1), 'name': 'carJeep%d' % (i + 1),
-                 'position': [-13 + 6.5 * i, 0.6, 0], 'rotation': [0, 140, 0]})
+                 'position': [round(-13 + 6.5 * i + back[0], 3), round(0.6 + back[1], 3), round(back[2], 3)],
+                 'rotation': [0, 140, 0]})
 with open(os.path.join(REPO, 'assets/scenes/jeep_lineup.json'), 'w') as f:
     f.write(dumps({'objects': objs}) + '\n')

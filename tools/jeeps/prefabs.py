@@ -7,6 +7,19 @@ from jsonfmt import dumps
 
 R = lambda v: round(v, 3)
 
+# Where each jeep's origin sits in the model's frame (x right, y up, z forward from
+# the middle of its length at the wheel centres' height), metres. CarControl costs
+# a hard knock 10 hit points per metre between the contact and the point 2 m ahead
+# of the origin, and spares contacts 0.4 m or more below the origin; with the origin
+# 2 m behind the middle and 0.6 m above the wheel centres, front and rear bumper
+# hits cost about the same (10 x half the length), a brush along the side little,
+# and the underside (0.5 m or more below) nothing.
+ORIGIN = (0.0, 0.6, -2.0)
+
+def at(p):
+    """A point of the model's frame in the jeep's frame."""
+    return [R(p[i] - ORIGIN[i]) for i in range(3)]
+
 JEEPS = [
   dict(n=1, note='light and nimble', mass=1150, radius=0.38, wheelbase=2.3, track=1.5,
        overhang=0.72, width=1.72, tub=1.2, fender=0.42, belt=0.8, bonnet=1.25, cabinLen=1.75,
@@ -82,7 +95,7 @@ def prefab(j):
     friction = lambda stiff, peakSlip, asym: dict(extremumSlip=peakSlip, extremumValue=300,
                                                   asymptoteSlip=asym, asymptoteValue=235, stiffness=stiff)
     def wheel(name, x, z):
-        return dict(name=name, position=[R(x), R(mountY), R(z)], components=[dict(
+        return dict(name=name, position=at([x, mountY, z]), components=[dict(
             **{'class': 'WheelCollider'}, fields=dict(
                 radius=r, mass=j['wheelMass'], suspensionDistance=travel,
                 suspensionSpring=dict(spring=j['spring'], damper=j['damper'], targetPosition=target),
@@ -91,9 +104,9 @@ def prefab(j):
                 sidewaysFriction=friction(j['side'], 0.7, 2.6))) ])
     def box(name, center, size):
         return dict(name=name, tag='Player', components=[{'class': 'BoxCollider', 'fields': dict(
-            center=[R(c) for c in center], size=[R(s) for s in size])}])
+            center=at(center), size=[R(s) for s in size])}])
     def marker(name, pos, rot):
-        return dict(name=name, position=[R(p) for p in pos], rotation=rot)
+        return dict(name=name, position=at(pos), rotation=rot)
     col = lambda c: [R(x) for x in c] + [1]
     lowerLen = wb + 0.5
     children = [
@@ -106,12 +119,12 @@ def prefab(j):
         marker('Main_Camera_OnBoard', [-0.36, j['belt'] + 0.42, zFront - 0.65], [4, 0, 0]),
         marker('Main_Camera_WheelRL', [-j['width'] / 2 - 0.75, 0.2, -wb / 2 - 1.9], [4, 14, 0]),
         marker('Main_Camera_Bottom_Right', [j['width'] / 2 + 0.7, -0.1, wb / 2 + 2.0], [-4, 196, 0]),
-        dict(name='smoke', active=False, position=[0, R(j['belt'] + 0.12), R(hl - j['bonnet'] * 0.45)],
+        dict(name='smoke', active=False, position=at([0, j['belt'] + 0.12, hl - j['bonnet'] * 0.45]),
              components=[{'class': 'PuffEmitter', 'fields': dict(
                  texture='images/particle_smoke.png', startColor=[0.3, 0.3, 0.3, 0.75],
                  endColor=[0.55, 0.55, 0.55, 0], count=8, lifetime=1.8, riseSpeed=1.3,
                  startSize=0.35, endSize=1.6, spread=0.2, additive=False)}]),
-        dict(name='fire', active=False, position=[0, R(j['belt'] + 0.1), R(hl - j['bonnet'] * 0.45)],
+        dict(name='fire', active=False, position=at([0, j['belt'] + 0.1, hl - j['bonnet'] * 0.45]),
              components=[{'class': 'PuffEmitter', 'fields': dict(
                  texture='images/particle_fire.png', startColor=[1.0, 0.75, 0.3, 1.0],
                  endColor=[0.9, 0.2, 0.05, 0], count=14, lifetime=0.9, riseSpeed=1.8,
@@ -119,7 +132,7 @@ def prefab(j):
     ]
     comps = [
         {'class': 'Rigidbody', 'fields': dict(mass=j['mass'], drag=0.01, angularDrag=0.05,
-                                               centerOfMass=[0, j['com'], 0.05])},
+                                               centerOfMass=at([0, j['com'], 0.05]))},
         {'class': 'VehicleController', 'fields': dict(
             canControl=False, handbrakeInput=0, lowRangeMultiplier=1,
             engineSettings=dict(idleRpm=j['idle'], maxRpm=j['maxRpm'], limiterBand=300,
@@ -142,8 +155,10 @@ def prefab(j):
             length=R(length), width=j['width'], tubWidth=j['tub'], bodyBottom=-0.05,
             fenderHeight=j['fender'], beltHeight=j['belt'], bonnetLength=j['bonnet'],
             cabinLength=j['cabinLen'], cabinHeight=j['cabinH'], wheelWidth=R(0.26 + r * 0.15),
-            treadBlocks=14, top=j['top'], **j['fit'])},
-        {'class': 'CameraSetup', 'fields': dict(distance=7, height=1.8)},
+            treadBlocks=14, top=j['top'], modelOrigin=at([0, 0, 0]), **j['fit'])},
+        # The chase view from where it was with the origin in the middle: 7 m behind
+        # the middle, 1.8 m above the wheel centres.
+        {'class': 'CameraSetup', 'fields': dict(distance=R(7 + ORIGIN[2]), height=R(1.8 - ORIGIN[1]))},
         {'class': 'DragTriggerScript', 'fields': dict(rb='.')},
         {'class': 'CarControl', 'fields': dict(fire='fire', smoke='smoke')},
         {'class': 'crashSounds', 'fields': dict(

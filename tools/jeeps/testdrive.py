@@ -114,14 +114,15 @@ for i in range(7):
                           {'class': 'BoxCollider', 'fields': {'isTrigger': True, 'size': [1.12, 1.3, 2.2]}}]}]))
 
 # ---- the jeep, the camera, touch controls
-objs.append({'name': 'PlayerSpawn', 'position': [0, 1.0, 0], 'components': [
+objs.append({'name': 'PlayerSpawn', 'position': [0, 1.6, 0], 'components': [
     {'class': 'JeepSpawner', 'fields': {'cameraObject': 'MainCamera', 'giveControl': True}}]})
 objs.append({'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 3, -8], 'components': [
     {'class': 'Camera', 'fields': {'fieldOfView': 60, 'nearClipPlane': 0.3, 'farClipPlane': 1000, 'clearFlags': 'Skybox'}},
     {'class': 'AudioListener'},
     {'class': 'CarCameras'},
     {'class': 'cameraModeKey', 'fields': {'modeCount': 6}},
-    {'class': 'OrbitDragCamera', 'enabled': False}]})
+    # Orbits the middle of the jeep (0.6 m below and 2 m ahead of its origin).
+    {'class': 'OrbitDragCamera', 'enabled': False, 'fields': {'targetCentre': [0, -0.6, 2]}}]})
 objs.append({'name': 'DriveButtons', 'components': [{'class': 'TouchDriveButtons'}]})
 
 with open(os.path.join(REPO, 'assets/scenes/testdrive.json'), 'w') as f:

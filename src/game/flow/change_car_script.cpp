@@ -5,6 +5,7 @@
 #include "platform/data/fields.h"
 #include "platform/data/object_builder.h"
 #include "platform/gui/gui.h"
+#include "platform/packages/vehicle/jeep_model.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
 #include "vehicles/jeep_resources.h"
@@ -331,7 +332,15 @@ void changeCarScript::Prev() {
 
 void changeCarScript::RotateCar() {
     if (circle) circle->transform().rotate({0, 1, 0});
-    if (currentVhicle) currentVhicle->transform().rotate({0, 1, 0});
+    if (!currentVhicle) return;
+    // About the jeep's own vertical axis through the middle of its model, where its
+    // origin (near the rear bumper) is not, so it turns in place on the turntable.
+    eng::Transform& t = currentVhicle->transform();
+    const eng::JeepModel* model = currentVhicle->getComponent<eng::JeepModel>();
+    const eng::Vec3 centre = model ? model->modelOrigin : eng::Vec3{};
+    const eng::Vec3 middle = t.transformPoint(centre);
+    t.rotate({0, 1, 0});
+    t.setPosition(t.position() + (middle - t.transformPoint(centre)));
 }
 
 } // namespace offroad

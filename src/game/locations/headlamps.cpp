@@ -1,6 +1,7 @@
 #include "game/locations/headlamps.h"
 
 #include "platform/data/fields.h"
+#include "platform/packages/vehicle/jeep_model.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
@@ -47,9 +48,14 @@ void Headlamps::describe(Fields<Headlamps>& f) {
         .field("intensity", &Headlamps::intensity);
 }
 
+Vec3 Headlamps::lampsLocal() const {
+    const JeepModel* model = object().getComponent<JeepModel>();
+    return model ? model->modelOrigin + offset : offset;
+}
+
 void Headlamps::onStart() {
     Object* beams = engine().createObject("HeadlampBeams", &transform());
-    beams->transform().setLocalPosition(offset);
+    beams->transform().setLocalPosition(lampsLocal());
     beams->transform().setLocalEulerAngles({pitch, 0, 0});
     std::vector<Vec3> pos;
     std::vector<Color> col;
@@ -72,7 +78,7 @@ void Headlamps::onStart() {
 }
 
 void Headlamps::onLateFrame() {
-    Vec3 p = transform().transformPoint(offset);
+    Vec3 p = transform().transformPoint(lampsLocal());
     Vec3 d = transform().rotation() * (Quat::euler(pitch, 0, 0) * Vec3::forward());
     Shader::setGlobalVector("_LampPos", {p.x, p.y, p.z, range});
     Shader::setGlobalVector("_LampDir", {d.x, d.y, d.z, std::cos(spread * kDeg2Rad)});

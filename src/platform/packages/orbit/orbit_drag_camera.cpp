@@ -12,6 +12,7 @@ void OrbitDragCamera::describe(Fields<OrbitDragCamera>& f) {
         .field("distance", &OrbitDragCamera::distance)
         .field("minDistance", &OrbitDragCamera::minDistance)
         .field("maxDistance", &OrbitDragCamera::maxDistance)
+        .field("targetCentre", &OrbitDragCamera::targetCentre)
         .field("targetHeight", &OrbitDragCamera::targetHeight)
         .field("yawPerPixel", &OrbitDragCamera::yawPerPixel)
         .field("pitchPerPixel", &OrbitDragCamera::pitchPerPixel)
@@ -25,13 +26,16 @@ void OrbitDragCamera::onEnable() {
     captureFromCamera();
 }
 
+Vec3 OrbitDragCamera::focus(const Transform& t) const {
+    return t.transformPoint(targetCentre) + Vec3{0, targetHeight, 0};
+}
+
 // Starts from wherever the camera is now, so switching to the orbit never jumps.
 void OrbitDragCamera::captureFromCamera() {
     wantedDistance_ = clamp(distance, minDistance, maxDistance);
     Transform* t = target.get();
     if (!t) return;
-    Vec3 focus = t->position() + Vec3{0, targetHeight, 0};
-    Vec3 offset = transform().position() - focus;
+    Vec3 offset = transform().position() - focus(*t);
     float d = offset.magnitude();
     if (d < 1e-3f) return;
     wantedDistance_ = clamp(d, minDistance, maxDistance);
@@ -75,9 +79,8 @@ void OrbitDragCamera::onLateFrame() {
     shownYaw_ = lerpAngle(shownYaw_, yaw_, k);
     shownPitch_ = lerp(shownPitch_, pitch_, k);
     Quat rot = Quat::euler(shownPitch_, shownYaw_, 0);
-    Vec3 focus = t->position() + Vec3{0, targetHeight, 0};
     transform().setRotation(rot);
-    transform().setPosition(focus + rot * Vec3{0, 0, -distance});
+    transform().setPosition(focus(*t) + rot * Vec3{0, 0, -distance});
 }
 
 } // namespace eng

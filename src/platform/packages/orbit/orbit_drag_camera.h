@@ -19,7 +19,8 @@ public:
     float distance = 9; // metres from the target
     float minDistance = 3;
     float maxDistance = 30;
-    float targetHeight = 1.0f; // metres above the target's origin the camera looks at
+    Vec3 targetCentre;         // the point of the target orbited, in its own frame, metres
+    float targetHeight = 1.0f; // metres above that point the camera looks at
     float yawPerPixel = 0.3f;  // degrees of orbit per pixel dragged
     float pitchPerPixel = 0.2f;
     float minPitch = -5; // degrees
@@ -35,6 +36,7 @@ public:
 
 private:
     void captureFromCamera();
+    Vec3 focus(const Transform& t) const;
     float yaw_ = 0, pitch_ = 20;           // where the gesture wants the view, degrees
     float shownYaw_ = 0, shownPitch_ = 20; // where the view is, following them smoothly
     float wantedDistance_ = 9;

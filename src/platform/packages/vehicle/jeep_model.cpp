@@ -108,6 +108,7 @@ void JeepModel::describe(Fields<JeepModel>& f) {
         .field("rimColor", &C::rimColor)
         .field("tyreColor", &C::tyreColor)
         .field("length", &C::length)
+        .field("modelOrigin", &C::modelOrigin)
         .field("width", &C::width)
         .field("tubWidth", &C::tubWidth)
         .field("bodyBottom", &C::bodyBottom)
@@ -135,7 +136,7 @@ void JeepModel::onCreate() {
         Vec3 mount = transform().inverseTransformPoint(w->transform().transformPoint(w->center));
         // Where the wheel sits at rest: the suspension at its target point.
         float drop = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
-        wheelPositions_.push_back(mount - Vec3{0, drop, 0});
+        wheelPositions_.push_back(mount - modelOrigin - Vec3{0, drop, 0});
     }
     float spareRadius = wheels.empty() ? 0.4f : wheels.front()->radius;
 
@@ -153,8 +154,9 @@ void JeepModel::onCreate() {
         b.setColor(trimColor).box({0, c.y, -length * 0.5f - 0.03f}, {0.16f, 0.3f, 0.06f});
     }
     auto paint = paintMaterial();
-    meshChild(engine(), "Body", transform(), b.build(object().name() + "_body"),
-              {paint, lampMaterial(), glassMaterial()});
+    Object* body = meshChild(engine(), "Body", transform(), b.build(object().name() + "_body"),
+                             {paint, lampMaterial(), glassMaterial()});
+    body->transform().setLocalPosition(modelOrigin);
 
     // One mesh per side (lug nuts face out), shared by that side's wheels.
     std::shared_ptr<Mesh> sideMesh[2];

@@ -18,8 +18,9 @@ class MeshBuilder;
 // looks out through the windscreen), and under each WheelCollider of the jeep a child "Model" with
 // the tyre and rim (which the VehicleController puts on the wheel's pose).
 //
-// The jeep's frame: origin at the wheels' centre height, x right, y up, z forward;
-// metres. Nothing here collides: the prefab's colliders do.
+// The model's frame: origin in the middle of the length at the wheels' centre
+// height, x right, y up, z forward; metres. `modelOrigin` places it in the jeep's
+// own frame. Nothing here collides: the prefab's colliders do.
 class JeepModel : public Component {
 public:
     static void describe(Fields<JeepModel>& f);
@@ -38,6 +39,7 @@ public:
     Color rimColor{0.78f, 0.78f, 0.8f, 1};
     Color tyreColor{0.09f, 0.09f, 0.1f, 1};
     // ---- dimensions, metres
+    Vec3 modelOrigin;           // the model frame's origin in the jeep's frame
     float length = 4.0f;        // bumper to bumper, without spare wheel and bars
     float width = 1.84f;        // over the fenders
     float tubWidth = 1.3f;      // of the lower body between the wheels
@@ -67,7 +69,7 @@ public:
 private:
     void buildCabin(MeshBuilder& b) const;
     void buildFittings(MeshBuilder& b) const;
-    std::vector<Vec3> wheelPositions_; // wheel centres in the jeep's frame, for the flares
+    std::vector<Vec3> wheelPositions_; // wheel centres in the model's frame, for the flares
 };
 
 // "HardTop", "RollCage", "SoftTop", "Pickup" or 0..3.
