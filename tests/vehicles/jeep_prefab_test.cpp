@@ -78,12 +78,11 @@ TEST_P(JeepPrefab, RootCarriesTheGameComponents) {
     auto* drag = jeep->getComponent<DragTriggerScript>();
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->rb.get(), body);
-    auto* sounds = jeep->getComponent<crashSounds>();
-    ASSERT_NE(sounds, nullptr);
-    ASSERT_EQ(sounds->sounds.size(), 3u);
-    for (auto& clip : sounds->sounds)
-        EXPECT_NE(clip, nullptr);
-    EXPECT_EQ(sounds->name, "");
+    // Crashes sound from the obstacles' shells: on the jeep, every zone it entered
+    // would sound like one.
+    std::vector<crashSounds*> sounds;
+    jeep->getComponentsInChildren(sounds, true);
+    EXPECT_TRUE(sounds.empty());
 
     auto* car = jeep->getComponent<CarControl>();
     ASSERT_NE(car, nullptr);

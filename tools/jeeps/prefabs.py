@@ -161,8 +161,8 @@ def prefab(j):
         {'class': 'CameraSetup', 'fields': dict(distance=R(7 + ORIGIN[2]), height=R(1.8 - ORIGIN[1]))},
         {'class': 'DragTriggerScript', 'fields': dict(rb='.')},
         {'class': 'CarControl', 'fields': dict(fire='fire', smoke='smoke')},
-        {'class': 'crashSounds', 'fields': dict(
-            sounds=['sounds/crash1.wav', 'sounds/crash2.wav', 'sounds/crash3.wav'], name='')},
+        # No crashSounds here: on the jeep it would sound at every zone the jeep
+        # enters. The obstacles wear trigger shells that sound instead.
     ]
     root = dict(name='carJeep%d' % j['n'], tag='Player', components=comps, children=children)
     return {'root': root}

@@ -106,12 +106,16 @@ for i in range(10):
             {'class': 'MeshFilter', 'fields': {'mesh': 'cylinder'}},
             {'class': 'MeshRenderer', 'fields': {'materials': [mat('images/tex_bark.png', None, [2, 1])]}}]}]})
 
-# ---- walls to crash into: solid blocks, each in a slightly larger trigger shell (crash sounds)
+# ---- walls to crash into: solid blocks, each in a slightly larger trigger shell that
+# sounds the crash
+CRASH = {'class': 'crashSounds', 'fields': {
+    'sounds': ['sounds/crash1.wav', 'sounds/crash2.wav', 'sounds/crash3.wav']}}
 for i in range(7):
     x = -27 + i * 9
     objs.append(block('Wall%d' % (i + 1), [x, 1.0, 95], [5, 2, 0.6], tex='images/tex_garage_wall.png',
                       tscale=[2, 1], children=[{'name': 'Shell', 'components': [
-                          {'class': 'BoxCollider', 'fields': {'isTrigger': True, 'size': [1.12, 1.3, 2.2]}}]}]))
+                          {'class': 'BoxCollider', 'fields': {'isTrigger': True, 'size': [1.12, 1.3, 2.2]}},
+                          CRASH]}]))
 
 # ---- the jeep, the camera, touch controls
 objs.append({'name': 'PlayerSpawn', 'position': [0, 1.6, 0], 'components': [

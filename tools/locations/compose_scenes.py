@@ -58,6 +58,9 @@ LOCATIONS = [
 
 NEXT_TRACK = {"landscape": "track12"}
 
+# What the trunks, rocks and arch posts sound like when a jeep runs into one.
+CRASH_CLIPS = ["sounds/crash1.wav", "sounds/crash2.wav", "sounds/crash3.wav"]
+
 # Sky, fog and sun per look: RenderSettings fields, the sun's rotation and Light fields.
 LIGHTING = {
     "meadow": (dict(ambientLight=[0.46, 0.48, 0.53, 1], fog=True, fogMode="Linear",
@@ -139,6 +142,7 @@ def scene(name, design, time_to_win, look, race):
                 c["fields"]["missions"] = mission_roots
     builder = dict(design)
     builder["spawnPoint"] = "PlayerSpawn"
+    builder["crashClips"] = CRASH_CLIPS
     return {"objects": [
         {"name": "Environment", "components": [{"class": "RenderSettings", "fields": settings}]},
         {"name": "Sun", "rotation": sun_rotation, "components": [

@@ -6,6 +6,7 @@
 #include "game/locations/prop_meshes.h"
 #include "game/locations/terrain_material.h"
 #include "game/locations/terrain_mesh.h"
+#include "platform/audio/audio_clip_value.h"
 #include "platform/core/log.h"
 #include "platform/data/fields.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
@@ -20,6 +21,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
+#include "vehicles/crash_sounds.h"
 
 #include <chrono>
 #include <cmath>
@@ -37,7 +39,8 @@ M LocationBuilder::*designField(M LocationDesign::*m) {
     return static_cast<M LocationBuilder::*>(m);
 }
 
-constexpr float kPropBatch = 128; // metres: props are drawn in squares this size
+constexpr float kPropBatch = 128;    // metres: props are drawn in squares this size
+constexpr float kShellMargin = 0.1f; // metres a crash shell stands off its obstacle
 
 void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
              bool castShadows) {
@@ -67,7 +70,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("rocks", designField(&LocationDesign::rocks))
         .field("sideTracks", designField(&LocationDesign::sideTracks))
         .field("spawnPoint", &LocationBuilder::spawnPoint)
-        .field("headlamps", &LocationBuilder::headlamps);
+        .field("headlamps", &LocationBuilder::headlamps)
+        .field("crashClips", &LocationBuilder::crashClips);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
         .operation("SavePicture", &LocationBuilder::SavePicture);
 }
@@ -166,6 +170,7 @@ void LocationBuilder::buildZones() {
             auto* post = arch->addComponent<BoxCollider>();
             post->center = {s * span * 0.5f, 2.5f, 0};
             post->size = {0.4f, 5.0f, 0.4f};
+            addCrashShell(*arch, *post);
         }
     }
 }
@@ -189,10 +194,12 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
             cap->center = c.center;
             cap->radius = c.radius;
             cap->height = c.height;
+            addCrashShell(*o, *cap);
         } else {
             auto* sphere = o->addComponent<SphereCollider>();
             sphere->center = c.center;
             sphere->radius = c.radius;
+            addCrashShell(*o, *sphere);
         }
     }
     auto material = Material::create("lit");
@@ -201,6 +208,30 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         addMesh(*o, builder.build("props"), material, true);
     }
+}
+
+void LocationBuilder::addCrashShell(Object& obstacle, const Collider& solid) {
+    if (crashClips.empty()) return;
+    // Centred on the solid shape, so the crash sounds where it stands.
+    Object* shell = child("CrashShell", &obstacle.transform());
+    if (auto* box = dynamic_cast<const BoxCollider*>(&solid)) {
+        shell->transform().setLocalPosition(box->center);
+        auto* b = shell->addComponent<BoxCollider>();
+        b->size = box->size + Vec3::one() * (2 * kShellMargin);
+        b->isTrigger = true;
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&solid)) {
+        shell->transform().setLocalPosition(cap->center);
+        auto* c = shell->addComponent<CapsuleCollider>();
+        c->radius = cap->radius + kShellMargin;
+        c->height = cap->height + 2 * kShellMargin;
+        c->isTrigger = true;
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&solid)) {
+        shell->transform().setLocalPosition(sphere->center);
+        auto* c = shell->addComponent<SphereCollider>();
+        c->radius = sphere->radius + kShellMargin;
+        c->isTrigger = true;
+    }
+    shell->addComponent<crashSounds>()->sounds = crashClips;
 }
 
 void LocationBuilder::placeSpawn() {

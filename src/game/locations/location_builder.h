@@ -3,10 +3,15 @@
 #include "game/locations/location_design.h"
 #include "platform/core/engine.h"
 
+#include <memory>
+#include <vector>
+
 namespace eng {
 template <class C>
 class Fields;
-}
+class AudioClip;
+class Collider;
+} // namespace eng
 
 namespace offroad {
 
@@ -17,7 +22,10 @@ struct BiomeLook;
 // chunks), the race zones (trigger boxes "RaceStart" tagged Start, "RaceFinish"
 // tagged Finish, mud and snow zones), trees and rocks with trunk and rock
 // colliders, track flags and posts, start and finish arches, the spawn point and
-// the ambient particle object ("GrassParticles" or "SnowParticles").
+// the ambient particle object ("GrassParticles" or "SnowParticles"). Every solid
+// obstacle (trunk, rock, arch post) wears a trigger shell a little larger than
+// itself with `crashSounds`, so running into one sounds a crash where it stands
+// and the zones stay silent.
 //
 // It builds during its creation step, so scene objects listed after it (the race
 // controller) already find the spawn point in place.
@@ -30,6 +38,8 @@ public:
     eng::Ref<eng::Object> spawnPoint;
     // Night: the player's jeep (the one with the vehicle controller) gets headlamps.
     bool headlamps = false;
+    // The crash clips of the obstacles' shells; none: no shells.
+    std::vector<std::shared_ptr<eng::AudioClip>> crashClips;
 
     void onCreate() override;
     void onStart() override;
@@ -53,6 +63,7 @@ private:
     void buildProps(const BiomeLook& look);
     void placeSpawn();
     void addParticles(const BiomeLook& look);
+    void addCrashShell(eng::Object& obstacle, const eng::Collider& solid);
     eng::Object* child(const std::string& name, eng::Transform* parent = nullptr);
 
     GeneratedLocation location_;
