@@ -4,6 +4,7 @@
 #include "platform/data/json.h"
 #include "platform/data/load_context.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 
 #include <cmath>
 #include <iomanip>
@@ -122,8 +123,13 @@ bool ScriptRunner::execute(const ScriptLine& line) {
         if (!toFloat(w[1], x) || !toFloat(w[2], y)) return bad(cmd + " takes two numbers");
         if (!needInput()) return true;
         eng::Vec2 px{x, y};
-        if (cmd == "click")
-            px = {x * host_.screenWidth() / kCanvasWidth, y * host_.screenHeight() / kCanvasHeight};
+        if (cmd == "click") {
+            // The canvas lies below the screen's top inset (a banner over the game).
+            const eng::Screen* screen = eng::Screen::of(engine);
+            const float top = screen ? screen->topInset() : 0;
+            px = {x * host_.screenWidth() / kCanvasWidth,
+                  top + y * (host_.screenHeight() - top) / kCanvasHeight};
+        }
         input->setMousePosition(px);
         input->setMouseButton(0, true);
         frames(1);

@@ -158,3 +158,23 @@ TEST_F(AdsFixture, TheOverlaysSkipButtonAnswersAClickAfterTheFirstSeconds) {
     clickSkip();
     EXPECT_FALSE(network->advertShowing());
 }
+
+TEST(BannerSize, AStandardPhoneBannerScaledWithTheScreensDensity) {
+    struct Case {
+        float width, dpi;
+        eng::Rect banner;
+    } cases[] = {
+        {1280, 96, {480, 0, 320, 50}},   // a desktop screen: never under 320 x 50 pixels
+        {1280, 160, {480, 0, 320, 50}},  // one pixel a dp
+        {2340, 480, {690, 0, 960, 150}}, // three
+        {600, 480, {0, 0, 600, 150}},    // never wider than the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " px at " + std::to_string(c.dpi) + " dpi");
+        const eng::Rect r = eng::ads::bannerRect(c.width, c.dpi);
+        EXPECT_FLOAT_EQ(r.x, c.banner.x);
+        EXPECT_FLOAT_EQ(r.y, c.banner.y);
+        EXPECT_FLOAT_EQ(r.width, c.banner.width);
+        EXPECT_FLOAT_EQ(r.height, c.banner.height);
+    }
+}

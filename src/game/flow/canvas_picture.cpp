@@ -23,10 +23,11 @@ void CanvasPicture::onEnable() {
 void CanvasPicture::onGui() {
     eng::Gui* gui = eng::Gui::of(engine());
     if (!gui) return;
+    // The garage's canvas: below the screen's top inset, stretched over the rest.
     const eng::Screen* screen = eng::Screen::of(engine());
-    float sx = screen ? static_cast<float>(screen->width()) / 480.0f : 1.0f;
-    float sy = screen ? static_cast<float>(screen->height()) / 320.0f : 1.0f;
-    gui->setMatrix(eng::Mat4::trs({0, 0, 0}, eng::Quat::identity(), {sx, sy, 1}));
+    const eng::Rect area = screen ? screen->layoutArea() : eng::Rect(0, 0, 480, 320);
+    gui->setMatrix(eng::Mat4::trs({0, area.y, 0}, eng::Quat::identity(),
+                                  {area.width / 480.0f, area.height / 320.0f, 1}));
     if (picture) gui->drawTexture(rect, picture.get());
     const std::string& text = textIn(caption, language_);
     if (text.empty()) return;

@@ -15,12 +15,14 @@ void mainMenuScript::describe(eng::Fields<mainMenuScript>& f) {
 }
 
 void mainMenuScript::AutoResize(float screenWidth, float screenHeight) {
-    // Without a screen service (bare test engines) the canvas is drawn 1:1.
+    // Without a screen service (bare test engines) the canvas is drawn 1:1. The
+    // canvas lies below the screen's top inset (a banner over the game).
     const eng::Screen* screen = eng::Screen::of(engine());
-    float width = screen ? static_cast<float>(screen->width()) : screenWidth;
-    float height = screen ? static_cast<float>(screen->height()) : screenHeight;
-    eng::Gui::of(engine())->setMatrix(eng::Mat4::trs(
-        {0, 0, 0}, eng::Quat::identity(), {width / screenWidth, height / screenHeight, 1}));
+    const eng::Rect area =
+        screen ? screen->layoutArea() : eng::Rect(0, 0, screenWidth, screenHeight);
+    eng::Gui::of(engine())->setMatrix(
+        eng::Mat4::trs({0, area.y, 0}, eng::Quat::identity(),
+                       {area.width / screenWidth, area.height / screenHeight, 1}));
 }
 
 void mainMenuScript::onGui() {

@@ -3,7 +3,9 @@
 #include "platform/core/engine.h"
 #include "platform/data/fields.h"
 #include "platform/gui/scene_ui.h"
+#include "platform/render/screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -29,6 +31,12 @@ float Canvas::scaleFactor(Vec2 screen) const {
     float lh = std::log2(screen.y / referenceResolution.y);
     float m = match < 0 ? 0 : match > 1 ? 1 : match;
     return std::exp2(lw + (lh - lw) * m);
+}
+
+Vec2 Canvas::layoutArea(Vec2 screen) const {
+    const Screen* s = Screen::of(engine());
+    const float inset = s ? std::min(s->topInset(), screen.y * 0.5f) : 0.0f;
+    return {screen.x, screen.y - inset};
 }
 
 Vec2 Canvas::size(Vec2 screen) const {

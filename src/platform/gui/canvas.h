@@ -26,6 +26,9 @@ public:
     float scaleFactor(Vec2 screenPixels) const;
     // The canvas's size in canvas units (the screen divided by the scale factor).
     Vec2 size(Vec2 screenPixels) const;
+    // The pixels of a screen of this size that the canvas covers: all of it below the
+    // screen's top inset (a banner over the game), as a width and height.
+    Vec2 layoutArea(Vec2 screenPixels) const;
 };
 
 } // namespace eng

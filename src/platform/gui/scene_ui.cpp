@@ -123,7 +123,7 @@ void SceneUi::draw(GuiPainter& painter, Fonts& fonts, Vec2 screen) {
         const Canvas* canvas = nullptr;
         Rect cr = r->canvasRect(screen, &canvas);
         if (!canvas) return;
-        float k = canvas->scaleFactor(screen);
+        float k = canvas->scaleFactor(canvas->layoutArea(screen));
         // Canvas units, y down from the top, so the painter's transform is a scale...
         Rect down(cr.x, screen.y / k - cr.yMax(), cr.width, cr.height);
         painter.setTransform(Mat4::scale({k, k, 1}) * turnAndScale(o, *canvas, *r, down));

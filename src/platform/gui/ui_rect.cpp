@@ -28,7 +28,7 @@ Rect UiRect::canvasRect(Vec2 screen, const Canvas** canvasOut) const {
     Rect parentRect;
     const Canvas* canvas = object().getComponent<Canvas>();
     if (canvas) {
-        Vec2 s = canvas->size(screen);
+        Vec2 s = canvas->size(canvas->layoutArea(screen));
         parentRect = {0, 0, s.x, s.y};
     } else if (!parent) {
         if (canvasOut) *canvasOut = nullptr;
@@ -36,7 +36,7 @@ Rect UiRect::canvasRect(Vec2 screen, const Canvas** canvasOut) const {
     } else if (const UiRect* up = parent->object().getComponent<UiRect>()) {
         parentRect = up->canvasRect(screen, &canvas);
     } else if ((canvas = parent->object().getComponentInParent<Canvas>())) {
-        Vec2 s = canvas->size(screen);
+        Vec2 s = canvas->size(canvas->layoutArea(screen));
         parentRect = {0, 0, s.x, s.y};
     }
     if (canvasOut) *canvasOut = canvas;
@@ -50,7 +50,8 @@ Rect UiRect::screenRect(Vec2 screen) const {
     const Canvas* canvas = nullptr;
     Rect r = canvasRect(screen, &canvas);
     if (!canvas) return {};
-    float k = canvas->scaleFactor(screen);
+    // Laid out in the area below the top inset, which ends at the screen's bottom.
+    float k = canvas->scaleFactor(canvas->layoutArea(screen));
     return {r.x * k, screen.y - r.yMax() * k, r.width * k, r.height * k};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/math/rect.h"
+
+#include <algorithm>
 #include <functional>
 
 namespace eng {
@@ -16,6 +19,17 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     float dpi() const { return dpi_; }
+
+    // Pixels at the top that something over the game covers (the advert banner).
+    // The GUI canvas and the scene UI are laid out in the area below them, so
+    // nothing the player needs lies under it.
+    float topInset() const { return std::clamp(topInset_, 0.0f, height_ * 0.5f); }
+    void setTopInset(float pixels) { topInset_ = pixels; }
+    // The screen below the top inset: pixels, origin top left.
+    Rect layoutArea() const {
+        const float inset = topInset();
+        return {0, inset, static_cast<float>(width_), height_ - inset};
+    }
 
     // Seconds without input before the device may dim; kNeverSleep keeps it on.
     // Accepted everywhere; the desktop build ignores it.
@@ -41,6 +55,7 @@ public:
 private:
     int width_ = 1280, height_ = 720;
     float dpi_ = 96;
+    float topInset_ = 0;
     bool fullScreen_ = false;
     std::function<void(bool)> requestFullScreen_;
 };

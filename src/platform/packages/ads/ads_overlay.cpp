@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/packages/ads/advertisement.h"
 #include "platform/render/immediate.h"
+#include "platform/render/screen.h"
 #include "platform/render/texture.h"
 
 #include <cmath>
@@ -24,12 +25,11 @@ GuiStyle plain(Color background, Color text, int size, TextAnchor align) {
     return s;
 }
 
-// Screen-pixel layout of the overlay for a screen of w × h.
+// Screen-pixel layout of the overlay for a screen of w × h at `dpi`.
 struct Layout {
     Rect banner, advert, title, countdown, skip;
-    Layout(float w, float h) {
-        float bw = std::min(w * 0.6f, 728.0f), bh = std::max(40.0f, h * 0.08f);
-        banner = {(w - bw) * 0.5f, 0, bw, bh};
+    Layout(float w, float h, float dpi) {
+        banner = bannerRect(w, dpi);
         advert = {0, 0, w, h};
         title = {0, h * 0.3f, w, h * 0.2f};
         countdown = {0, h * 0.5f, w, h * 0.1f};
@@ -44,7 +44,8 @@ void AdsOverlay::onGui(Engine& engine) {
     auto* guiSystem = engine.service<GuiSystem>();
     if (!guiSystem) return;
     const Vec2 screen = guiSystem->screenSize(engine);
-    Layout at(screen.x, screen.y);
+    const Screen* display = Screen::of(engine);
+    Layout at(screen.x, screen.y, display ? display->dpi() : 96.0f);
 
     // The skip button answers a release inside it, the way buttons do.
     if (Input* input = Input::of(engine); input && network_.canSkip()) {
@@ -75,7 +76,8 @@ void AdsOverlay::onGui(Engine& engine) {
         countdown_ = plain({0, 0, 0, 0}, {0.8f, 0.85f, 0.9f, 1}, px, TextAnchor::MiddleCenter);
         skip_ = plain({0.85f, 0.45f, 0.1f, 1}, Color::white(), px, TextAnchor::MiddleCenter);
     }
-    bannerText_.fontSize = countdown_.fontSize = px;
+    countdown_.fontSize = px;
+    bannerText_.fontSize = std::max(10, static_cast<int>(at.banner.height * 0.34f));
     title_.fontSize = px * 3;
     skip_.fontSize = px * 3 / 2;
     if (network_.bannerVisible() && !network_.advertShowing()) {

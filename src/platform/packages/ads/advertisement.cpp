@@ -2,10 +2,17 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 
 #include <algorithm>
 
 namespace eng::ads {
+
+Rect bannerRect(float width, float dpi) {
+    const float density = std::max(1.0f, dpi / 160.0f); // pixels per dp
+    const float w = std::min(width, kBannerWidthDp * density);
+    return {(width - w) * 0.5f, 0, w, kBannerHeightDp * density};
+}
 
 Advertisement* Advertisement::of(const Engine& engine) {
     return engine.service<Advertisement>();
@@ -92,6 +99,10 @@ void Advertisement::finish(const std::string& placement, ShowResult result) {
 }
 
 void Advertisement::onFrameBegin(Engine& engine) {
+    if (Screen* screen = Screen::of(engine))
+        screen->setTopInset(
+            bannerVisible_ ? bannerRect(static_cast<float>(screen->width()), screen->dpi()).height
+                           : 0.0f);
     const float dt = engine.time().unscaledDeltaTime;
     if (initialized_ && !ready_) {
         sinceInit_ += dt;

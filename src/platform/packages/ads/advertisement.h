@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine_system.h"
+#include "platform/math/rect.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ enum class BannerPosition {
     BottomRight,
     Center
 };
+
+// A standard phone banner: 320 x 50 density-independent pixels (1/160 inch each),
+// at least that many screen pixels on a desktop screen of under 160 dpi, and never
+// wider than the screen.
+constexpr float kBannerWidthDp = 320, kBannerHeightDp = 50;
+// Its rectangle in screen pixels at the top centre of a screen of `width` pixels
+// at `dpi` dots per inch.
+Rect bannerRect(float width, float dpi);
 
 // Callbacks of the ad network.
 class Listener {
@@ -83,6 +92,8 @@ public:
     bool testMode() const { return testMode_; }
 
     // ---- the frame
+    // Runs the timers, and keeps the screen's top inset at the banner's height
+    // while it is up, so the game lays its GUI out below it.
     void onFrameBegin(Engine& engine) override;
 
 private:

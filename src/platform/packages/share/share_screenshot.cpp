@@ -119,9 +119,9 @@ void ShareScreenshot::onGui() {
     Gui* gui = Gui::of(engine());
     if (!gui) return;
     const Screen* screen = Screen::of(engine());
-    const float w = screen ? static_cast<float>(screen->width()) : 480.0f;
-    const float h = screen ? static_cast<float>(screen->height()) : 320.0f;
-    gui->setMatrix(Mat4::trs({0, 0, 0}, Quat::identity(), {w / 480.0f, h / 320.0f, 1}));
+    const Rect area = screen ? screen->layoutArea() : Rect(0, 0, 480, 320);
+    gui->setMatrix(Mat4::trs({0, area.y, 0}, Quat::identity(),
+                             {area.width / 480.0f, area.height / 320.0f, 1}));
     gui->label(kMessageRect, message_, messageStyle);
 }
 

@@ -57,11 +57,17 @@ void TouchDriveButtons::refreshScheme() {
     steeringShown_ = storedSchemeIsButtons(engine());
 }
 
-Vec2 TouchDriveButtons::canvasScale() const {
+Rect TouchDriveButtons::canvasArea() const {
+    // Below the screen's top inset (a banner over the game), like the rest of the HUD.
     const Screen* screen = Screen::of(engine());
-    if (!screen || screen->width() <= 0 || screen->height() <= 0) return {1, 1};
-    return {kCanvasWidth / static_cast<float>(screen->width()),
-            kCanvasHeight / static_cast<float>(screen->height())};
+    if (!screen || screen->width() <= 0 || screen->height() <= 0)
+        return {0, 0, kCanvasWidth, kCanvasHeight};
+    return screen->layoutArea();
+}
+
+Vec2 TouchDriveButtons::canvasScale() const {
+    const Rect area = canvasArea();
+    return {kCanvasWidth / area.width, kCanvasHeight / area.height};
 }
 
 void TouchDriveButtons::onFrame() {
@@ -69,9 +75,10 @@ void TouchDriveButtons::onFrame() {
     gasHeld_ = brakeHeld_ = leftHeld_ = rightHeld_ = false;
     const Input* input = Input::of(engine());
     if (!input) return;
-    Vec2 scale = canvasScale();
+    const Vec2 scale = canvasScale();
+    const float top = canvasArea().y;
     auto press = [&](Vec2 screenPixels) {
-        Vec2 p{screenPixels.x * scale.x, screenPixels.y * scale.y};
+        Vec2 p{screenPixels.x * scale.x, (screenPixels.y - top) * scale.y};
         gasHeld_ |= gasRect.contains(p);
         brakeHeld_ |= brakeRect.contains(p);
         if (steeringShown_) {
@@ -87,8 +94,9 @@ void TouchDriveButtons::onFrame() {
 void TouchDriveButtons::onGui() {
     Gui* gui = Gui::of(engine());
     if (!gui) return;
-    Vec2 scale = canvasScale();
-    gui->setMatrix(Mat4::trs({0, 0, 0}, Quat::identity(), {1 / scale.x, 1 / scale.y, 1}));
+    const Vec2 scale = canvasScale();
+    gui->setMatrix(
+        Mat4::trs({0, canvasArea().y, 0}, Quat::identity(), {1 / scale.x, 1 / scale.y, 1}));
     auto draw = [&](const Rect& r, const std::shared_ptr<Texture>& tex, bool held) {
         if (!tex) return;
         gui->setColor(held ? kHeldTint : kIdleTint);

@@ -54,7 +54,8 @@ public:
     static bool storedSchemeIsButtons(Engine& engine);
 
 private:
-    // Canvas units per screen pixel, from the screen size.
+    // The screen pixels the 480 x 320 canvas covers, and canvas units per pixel.
+    Rect canvasArea() const;
     Vec2 canvasScale() const;
     void refreshScheme();
 
