@@ -25,12 +25,17 @@ void PuffEmitter::describe(Fields<PuffEmitter>& f) {
 }
 
 void PuffEmitter::onEnable() {
+    if (!puffs_.empty() && hiddenInFrame_ == time().frameCount) return;
     if (puffs_.empty()) build();
     // Staggered ages, so the stream is full from the first frame.
     for (size_t i = 0; i < puffs_.size(); ++i) {
         respawn(puffs_[i]);
         puffs_[i].age = lifetime * static_cast<float>(i) / static_cast<float>(puffs_.size());
     }
+}
+
+void PuffEmitter::onDisable() {
+    hiddenInFrame_ = time().frameCount;
 }
 
 void PuffEmitter::build() {

@@ -16,7 +16,8 @@ class MeshRenderer;
 // A small stream of puffs (smoke, flames) rising from its object while it is
 // active: camera-facing quads with a soft particle texture that grow, drift up
 // and fade over their life. A stand-in for a particle system, cheap enough for
-// the jeep's damage effects.
+// the jeep's damage effects. Hidden and shown again within one frame, it goes on
+// as if nothing happened; shown later, its stream starts afresh.
 class PuffEmitter : public Component {
 public:
     static void describe(Fields<PuffEmitter>& f);
@@ -33,6 +34,7 @@ public:
     bool additive = false;   // glowing (flames) instead of covering (smoke)
 
     void onEnable() override;
+    void onDisable() override;
     void onLateFrame() override;
 
 private:
@@ -47,6 +49,7 @@ private:
     void respawn(Puff& p);
 
     std::vector<Puff> puffs_;
+    long hiddenInFrame_ = -1; // frame count when last hidden
 };
 
 } // namespace eng
