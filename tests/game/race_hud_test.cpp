@@ -9,6 +9,7 @@
 #include "platform/data/object_builder.h"
 #include "platform/gui/scene_ui.h"
 #include "platform/gui/ui_image.h"
+#include "platform/gui/ui_rect.h"
 #include "platform/packages/share/share_screenshot.h"
 #include "platform/packages/vehicle/touch_drive_buttons.h"
 
@@ -112,6 +113,31 @@ TEST_F(RaceHud, WinPanelGarageButtonGoesToTheJeepScreen) {
     EXPECT_EQ(engine().sceneName(), "garage");
     EXPECT_EQ(find("circle/Garage")->getComponent<changeCarScript>()->scene, 1);
     EXPECT_EQ(store->getInt("track2"), 1);
+}
+
+TEST_F(RaceHud, TheShareViewLeadsBackToTheGarageBesideTheShareButton) {
+    loadRace();
+    car().isFinish = true;
+    step();
+    pressUi("ShareButton");
+    ASSERT_TRUE(active("ShareGarageButton"));
+    // A tap just below the share button, as a player finds it.
+    const eng::Vec2 screen = screenSize();
+    const eng::Rect share = find("shareBtn")->getComponent<eng::UiRect>()->screenRect(screen);
+    const eng::Rect garage =
+        find("ShareGarageButton")->getComponent<eng::UiRect>()->screenRect(screen);
+    EXPECT_GT(garage.y, share.yMax());
+    EXPECT_LT(garage.y, share.yMax() + share.height);
+    EXPECT_NEAR(garage.x, share.x, 0.5f);
+    eng::Input* input = eng::Input::of(engine());
+    input->setMousePosition({garage.x + garage.width / 2, garage.y + garage.height / 2});
+    input->setMouseButton(0, true);
+    step();
+    input->setMouseButton(0, false);
+    step();
+    EXPECT_EQ(store->getInt("scene"), 1);
+    step();
+    EXPECT_EQ(engine().sceneName(), "garage");
 }
 
 TEST_F(RaceHud, DrivingButtonsGoWhenTheRaceIsOver) {

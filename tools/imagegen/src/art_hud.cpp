@@ -64,6 +64,22 @@ void paintShare(Image& img) {
           1.8f);
 }
 
+// A garage: a roof over a wall with a slatted door.
+void paintGarage(Image& img) {
+    V2 c = hudCentre(img);
+    float r = hudRadius(img);
+    roundButton(img, c, r, kHudBase);
+    float s = r * 0.5f, line = r * 0.08f;
+    Sdf roof = unite({capsule(c + V2{-s, -s * 0.1f}, c + V2{0, -s * 0.85f}, line),
+                      capsule(c + V2{0, -s * 0.85f}, c + V2{s, -s * 0.1f}, line)});
+    Sdf wall = subtract(rect(c.x - s * 0.72f, c.y - s * 0.2f, c.x + s * 0.72f, c.y + s * 0.8f, 0),
+                        rect(c.x - s * 0.46f, c.y + s * 0.12f, c.x + s * 0.46f, c.y + s, 0));
+    Sdf slats =
+        unite({capsule(c + V2{-s * 0.36f, s * 0.32f}, c + V2{s * 0.36f, s * 0.32f}, line * 0.6f),
+               capsule(c + V2{-s * 0.36f, s * 0.56f}, c + V2{s * 0.36f, s * 0.56f}, line * 0.6f)});
+    glyph(img, unite({roof, wall, slats}), 1.8f);
+}
+
 // Letters drawn as strokes, `s` is the letter height in pixels.
 Sdf letterH(V2 c, float s, float t) {
     float hx = s * 0.3f, hy = s * 0.5f;
@@ -251,6 +267,7 @@ void addHudArt(std::vector<Art>& out) {
     out.push_back({"lever_4wd", 64, 96, [](Image& i) { paintLever(i, false); }});
     out.push_back({"lever_4wdL", 64, 96, [](Image& i) { paintLever(i, true); }});
     out.push_back({"hud_share", 64, 64, paintShare});
+    out.push_back({"hud_garage", 64, 64, paintGarage});
     out.push_back({"compass_needle", 64, 64, paintCompassNeedle});
     out.push_back({"pedal_gas", 80, 120, [](Image& i) { paintPedal(i, false); }});
     out.push_back({"pedal_brake", 80, 120, [](Image& i) { paintPedal(i, true); }});
