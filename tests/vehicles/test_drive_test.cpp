@@ -175,3 +175,26 @@ TEST_F(TestDrive, ButtonsSchemeIgnoresTheTilt) {
     step(2, 0.02f);
     EXPECT_FLOAT_EQ(vehicle->steerInput(), 0);
 }
+
+TEST_F(TestDrive, WallsAroundTheGroundKeepEveryJeepOnIt) {
+    struct Way {
+        const char* name;
+        float yaw;     // degrees, 0 along +z
+        Vec3 nearEdge; // 25 m short of the edge
+    };
+    for (const Way& w : {Way{"north", 0, {0, 1.4f, 175}}, Way{"south", 180, {20, 1.4f, -175}},
+                         Way{"east", 90, {175, 1.4f, -20}}, Way{"west", 270, {-175, 1.4f, 20}}}) {
+        SCOPED_TRACE(w.name);
+        start();
+        body->teleport(w.nearEdge, eng::Quat::euler(0, w.yaw, 0));
+        body->stop();
+        step(30, 0.02f);
+        input().overrideAxis("Vertical", 1);
+        step(400, 0.02f); // eight seconds flat out at the edge
+        input().overrideAxis("Vertical", std::nanf(""));
+        const Vec3 p = jeep->transform().position();
+        EXPECT_LT(std::fabs(p.x), 199.0f);
+        EXPECT_LT(std::fabs(p.z), 199.0f);
+        EXPECT_GT(p.y, -1.0f) << "still on the ground";
+    }
+}

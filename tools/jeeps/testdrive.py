@@ -117,6 +117,17 @@ for i in range(7):
                           {'class': 'BoxCollider', 'fields': {'isTrigger': True, 'size': [1.12, 1.3, 2.2]}},
                           CRASH]}]))
 
+# ---- edges: a wall 3 m high along each side of the ground, so no jeep drives off
+# the world; each in a trigger shell that sounds the crash
+EDGE = 199.5
+for name, pos, size in [('EdgeNorth', [0, 1.5, EDGE], [400, 3, 1]), ('EdgeSouth', [0, 1.5, -EDGE], [400, 3, 1]),
+                        ('EdgeEast', [EDGE, 1.5, 0], [1, 3, 398]), ('EdgeWest', [-EDGE, 1.5, 0], [1, 3, 398])]:
+    margin = [1 + 0.2 / v for v in size]
+    objs.append(block(name, pos, size, tex='images/tex_rock.png', tscale=[max(1, round(max(size[0], size[2]) / 4)), 1],
+                      children=[{'name': 'Shell', 'components': [
+                          {'class': 'BoxCollider', 'fields': {'isTrigger': True, 'size': [R(m) for m in margin]}},
+                          CRASH]}]))
+
 # ---- the jeep, the camera, touch controls
 objs.append({'name': 'PlayerSpawn', 'position': [0, 1.6, 0], 'components': [
     {'class': 'JeepSpawner', 'fields': {'cameraObject': 'MainCamera', 'giveControl': True}}]})
