@@ -6,8 +6,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +20,31 @@ namespace eng {
 namespace {
 
 std::atomic<bool> anotherIsOpen{false};
+
+// Opening a device makes OpenAL Soft and the sound libraries under it (ALSA, ...)
+// print their own errors when there is no sound card; the game says it once in its
+// log instead. Standard error goes to /dev/null while this lives.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // OpenAL is right-handed (z towards the viewer); our world is left-handed with z forward.
 void toAl(Vec3 v, ALfloat out[3]) {
@@ -214,12 +243,17 @@ std::unique_ptr<AudioBackend> openOpenAlBackend(int voiceCount, std::string* why
         return nullptr;
     };
     if (anotherIsOpen.exchange(true)) return refuse("another OpenAL back end is open");
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+        if (device) context = alcCreateContext(device, nullptr);
+    }
     if (!device) {
         anotherIsOpen = false;
         return refuse("no sound device could be opened");
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
