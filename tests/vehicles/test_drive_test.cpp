@@ -158,7 +158,10 @@ TEST_F(TestDrive, TiltSchemeSteersByTheAccelerometerAndHidesTheSteeringButtons) 
     EXPECT_FALSE(buttons->steeringShown());
     input().touchDown(1, screenAt(buttons->leftRect));
     input().touchDown(2, screenAt(buttons->gasRect));
-    input().setAcceleration(true, vehicle->tiltFullLock, 0, -0.9f);
+    // A phone in landscape (its right edge up) with the picture's right edge dipped
+    // by 25 degrees.
+    eng::Screen::of(engine())->setOrientation(eng::DisplayOrientation::Landscape);
+    input().setAcceleration(true, std::cos(0.436f), std::sin(0.436f), 0);
     step(2, 0.02f);
     EXPECT_FALSE(buttons->leftHeld()) << "no steering buttons with tilt steering";
     EXPECT_TRUE(buttons->gasHeld()) << "the pedals stay";
@@ -166,6 +169,39 @@ TEST_F(TestDrive, TiltSchemeSteersByTheAccelerometerAndHidesTheSteeringButtons) 
     input().setAcceleration(false, 0, 0, 0);
     step(2, 0.02f);
     EXPECT_FLOAT_EQ(vehicle->steerInput(), 0) << "no sensor, no tilt";
+}
+
+TEST_F(TestDrive, TiltSteersByTheEdgeThatDipsWhicheverWayThePhoneIsHeld) {
+    const int jeepIndex = 0;
+    start(&jeepIndex, /*isButtons=*/0);
+    // 25 degrees of roll, and a phone held level but leaning back 40 degrees.
+    const float c = std::cos(0.436f), s = std::sin(0.436f);
+    const float back = std::cos(0.698f), up = std::sin(0.698f);
+    using O = eng::DisplayOrientation;
+    struct Hold {
+        const char* name;
+        O orientation;
+        Vec3 sensor; // SDL's axes of the device, in g
+        float steer; // -1 full left, 1 full right
+    };
+    const Hold holds[] = {
+        // Landscape, the device's right edge up: the picture's right is device -y.
+        {"landscape, left edge dipped", O::Landscape, {c, -s, 0}, -1},
+        {"landscape, right edge dipped", O::Landscape, {c, s, 0}, 1},
+        {"landscape, leaning back", O::Landscape, {up, 0, back}, 0},
+        // Turned the other way, its left edge up: the picture's right is device +y.
+        {"flipped, left edge dipped", O::LandscapeFlipped, {-c, s, 0}, -1},
+        {"flipped, right edge dipped", O::LandscapeFlipped, {-c, -s, 0}, 1},
+        {"flipped, leaning back", O::LandscapeFlipped, {-up, 0, back}, 0},
+        {"orientation unknown: as landscape", O::Unknown, {c, -s, 0}, -1},
+    };
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.name);
+        eng::Screen::of(engine())->setOrientation(h.orientation);
+        input().setAcceleration(true, h.sensor.x, h.sensor.y, h.sensor.z);
+        step(2, 0.02f);
+        EXPECT_NEAR(vehicle->steerInput(), h.steer, 0.05f);
+    }
 }
 
 TEST_F(TestDrive, ButtonsSchemeIgnoresTheTilt) {

@@ -61,6 +61,7 @@ void RenderSystem::refreshScreen() {
     if (!window_) return;
     screen_.setSize(window_->drawableWidth(), window_->drawableHeight());
     screen_.setDpi(window_->dpi());
+    screen_.setOrientation(window_->orientation());
     screen_.setFullScreenState(window_->isFullscreen());
 }
 

@@ -9,6 +9,11 @@ namespace eng {
 
 class Engine;
 
+// How the picture is turned on the device, relative to its natural (portrait on a
+// phone) orientation, as the system reports it. Landscape: the device's right edge
+// is up; LandscapeFlipped: its left edge.
+enum class DisplayOrientation { Unknown, Landscape, LandscapeFlipped, Portrait, PortraitFlipped };
+
 // The screen the game draws to: its size in pixels (the drawable size, which on a
 // high-DPI display is larger than the window's size in points) and its density.
 // A service of the render module, kept current every frame.
@@ -37,6 +42,9 @@ public:
     static constexpr int kSystemSetting = -2;
     int sleepTimeout = kSystemSetting;
 
+    DisplayOrientation orientation() const { return orientation_; }
+    void setOrientation(DisplayOrientation o) { orientation_ = o; }
+
     bool fullScreen() const { return fullScreen_; }
     // Asks the window to change (nothing happens without one).
     void setFullScreen(bool on) {
@@ -56,6 +64,7 @@ private:
     int width_ = 1280, height_ = 720;
     float dpi_ = 96;
     float topInset_ = 0;
+    DisplayOrientation orientation_ = DisplayOrientation::Unknown;
     bool fullScreen_ = false;
     std::function<void(bool)> requestFullScreen_;
 };

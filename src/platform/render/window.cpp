@@ -89,6 +89,23 @@ void Window::refreshSizes() {
         dpi_ = ddpi;
     else
         dpi_ = 96.0f * (windowW_ > 0 ? static_cast<float>(drawableW_) / windowW_ : 1.0f);
+    switch (display >= 0 ? SDL_GetDisplayOrientation(display) : SDL_ORIENTATION_UNKNOWN) {
+    case SDL_ORIENTATION_LANDSCAPE:
+        orientation_ = DisplayOrientation::Landscape;
+        break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+        orientation_ = DisplayOrientation::LandscapeFlipped;
+        break;
+    case SDL_ORIENTATION_PORTRAIT:
+        orientation_ = DisplayOrientation::Portrait;
+        break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+        orientation_ = DisplayOrientation::PortraitFlipped;
+        break;
+    default:
+        orientation_ = DisplayOrientation::Unknown;
+        break;
+    }
 }
 
 void Window::handleEvent(const void* sdlEvent) {

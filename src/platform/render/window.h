@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/screen.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +51,7 @@ public:
     int width() const { return windowW_; }
     int height() const { return windowH_; }
     float dpi() const { return dpi_; }
+    DisplayOrientation orientation() const { return orientation_; }
     // SDL's id of the window, for matching events.
     uint32_t id() const { return id_; }
     const std::string& videoDriver() const { return driver_; }
@@ -64,6 +67,7 @@ private:
     bool vsync_ = false;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
     float dpi_ = 96;
+    DisplayOrientation orientation_ = DisplayOrientation::Unknown;
     std::string driver_;
 };
 

@@ -122,6 +122,23 @@ void VehicleController::onPhysicsStep() {
     applyAirDrag();
 }
 
+float VehicleController::tiltSteer(Vec3 a, DisplayOrientation orientation) {
+    // Minus the lean along the picture's right edge: the left edge dipping leans
+    // the measured "up" towards the right edge, and steers left.
+    switch (orientation) {
+    case DisplayOrientation::Portrait:
+        return -a.x; // picture right = device +x
+    case DisplayOrientation::PortraitFlipped:
+        return a.x; // -x
+    case DisplayOrientation::LandscapeFlipped:
+        return -a.y; // +y
+    case DisplayOrientation::Landscape:
+    case DisplayOrientation::Unknown:
+        break;
+    }
+    return a.y; // picture right = device -y
+}
+
 void VehicleController::readDriver(float dt) {
     (void)dt;
     if (!canControl) {
@@ -135,9 +152,14 @@ void VehicleController::readDriver(float dt) {
         h = input->axis(kHorizontal);
         v = input->axis(kVertical);
         float ax = 0, ay = 0, az = 0;
-        if (tiltScheme_ && input->acceleration(ax, ay, az) && std::fabs(ax) > kTiltDeadZone)
-            h +=
-                clamp((ax - kTiltDeadZone * sign(ax)) / std::max(tiltFullLock, 0.01f), -1.0f, 1.0f);
+        if (tiltScheme_ && input->acceleration(ax, ay, az)) {
+            const Screen* screen = Screen::of(engine());
+            const float t = tiltSteer({ax, ay, az},
+                                      screen ? screen->orientation() : DisplayOrientation::Unknown);
+            if (std::fabs(t) > kTiltDeadZone)
+                h += clamp((t - kTiltDeadZone * sign(t)) / std::max(tiltFullLock, 0.01f), -1.0f,
+                           1.0f);
+        }
     }
     if (const TouchDriveButtons* buttons = engine().service<TouchDriveButtons>()) {
         h += buttons->steer();

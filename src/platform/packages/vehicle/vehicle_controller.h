@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/screen.h"
+
 #include "platform/core/engine.h"
 #include "platform/packages/vehicle/automatic_gearbox.h"
 #include "platform/packages/vehicle/vehicle_engine.h"
@@ -78,7 +80,14 @@ public:
     float throttle() const { return throttle_; }            // 0..1 after the reverse logic
     float brake() const { return brake_; }                  // 0..1 foot brake
     float steerInput() const { return steer_; }             // -1..1 the driver asks for
-    float steerAngle() const { return steerAngle_; }        // degrees at the front axle's centre
+
+    // The steering tilt of a device: how far, in g, the acceleration it measures
+    // (SDL's axes: x right, y up, z out of the screen in the device's natural
+    // orientation; at rest it points away from the ground) leans towards the
+    // displayed picture's left edge, which is the right edge dipping. Positive
+    // steers right. An unknown orientation counts as landscape, as the game is.
+    static float tiltSteer(Vec3 acceleration, DisplayOrientation orientation);
+    float steerAngle() const { return steerAngle_; } // degrees at the front axle's centre
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
 
 private:
