@@ -67,7 +67,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("rocks", designField(&LocationDesign::rocks))
         .field("sideTracks", designField(&LocationDesign::sideTracks))
         .field("spawnPoint", &LocationBuilder::spawnPoint)
-        .field("headlamps", &LocationBuilder::headlamps);
+        .field("headlamps", &LocationBuilder::headlamps)
+        .field("rivals", &LocationBuilder::rivals);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
         .operation("SavePicture", &LocationBuilder::SavePicture);
 }
@@ -83,6 +84,7 @@ void LocationBuilder::onCreate() {
     buildProps(look);
     placeSpawn();
     addParticles(look);
+    placeRivals();
     engine().endDeferredCreation();
     buildMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -17,7 +17,8 @@ struct BiomeLook;
 // chunks), the race zones (trigger boxes "RaceStart" tagged Start, "RaceFinish"
 // tagged Finish, mud and snow zones), trees and rocks with trunk and rock
 // colliders, track flags and posts, start and finish arches, the spawn point and
-// the ambient particle object ("GrassParticles" or "SnowParticles").
+// the ambient particle object ("GrassParticles" or "SnowParticles"), and the
+// rivals with their waypoints (see rival_routes.h).
 //
 // It builds during its creation step, so scene objects listed after it (the race
 // controller) already find the spawn point in place.
@@ -30,6 +31,8 @@ public:
     eng::Ref<eng::Object> spawnPoint;
     // Night: the player's jeep (the one with the vehicle controller) gets headlamps.
     bool headlamps = false;
+    // Computer-driven jeeps, root objects "Rival1", "Rival2", ...
+    int rivals = 0;
 
     void onCreate() override;
     void onStart() override;
@@ -53,6 +56,7 @@ private:
     void buildProps(const BiomeLook& look);
     void placeSpawn();
     void addParticles(const BiomeLook& look);
+    void placeRivals();
     eng::Object* child(const std::string& name, eng::Transform* parent = nullptr);
 
     GeneratedLocation location_;

@@ -1,0 +1,242 @@
+#include "game/locations/rival_routes.h"
+
+#include "platform/math/mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace offroad {
+
+using namespace eng;
+
+namespace {
+
+constexpr float kSpacing = 2;      // metres between centre-line points
+constexpr int kEvery = 6;          // centre-line points between waypoints (12 m)
+constexpr float kLane = 2.0f;      // metres right of the centre line
+constexpr float kCruise = 19;      // m/s on straight, level track
+constexpr float kSlowest = 5;      // m/s: slower than this a rival would bog down in mud
+constexpr float kLateral = 3.2f;   // m/s² allowed in bends
+constexpr float kBraking = 2.2f;   // m/s² of planned slowing
+constexpr float kDownhill = 8;     // m/s on the steepest descents
+constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
+
+float headingOf(Vec3 d) {
+    return std::atan2(d.x, d.z) * kRad2Deg;
+}
+
+Vec3 rightOf(Vec3 forward) {
+    return Vec3{forward.z, 0, -forward.x};
+}
+
+Vec3 flat(Vec3 v) {
+    Vec3 f{v.x, 0, v.z};
+    float m = f.magnitude();
+    return m > 1e-6f ? f * (1 / m) : Vec3{0, 0, 1};
+}
+
+// Waypoints along one lane of a centre line, in the driving order of `line`.
+struct Lane {
+    std::vector<int> nodes;    // indices into the plan's waypoints
+    std::vector<size_t> along; // the centre-line point of each node, in `line`'s order
+};
+
+class Planner {
+public:
+    Planner(const GeneratedLocation& g, RivalPlan& plan) : g_(g), plan_(plan) {}
+
+    int add(Vec3 p, float speed) {
+        p.y = g_.heightAt(p.x, p.z);
+        plan_.waypoints.push_back({p, speed, {}, false});
+        return static_cast<int>(plan_.waypoints.size()) - 1;
+    }
+
+    Lane lane(const std::vector<Vec3>& line) {
+        Lane out;
+        const size_t n = line.size();
+        if (n < 2 * kEvery) return out;
+        std::vector<float> v = rivalSpeedProfile(line);
+        for (size_t i = kEvery / 2; i + kEvery / 2 < n; i += kEvery) {
+            Vec3 f = flat(line[std::min(n - 1, i + 1)] - line[i > 0 ? i - 1 : 0]);
+            // The limit for the 15 m before the waypoint and a little after it.
+            float lim = kCruise;
+            for (size_t k = i > 7 ? i - 7 : 0; k < std::min(n, i + 3); ++k)
+                lim = std::min(lim, v[k]);
+            out.nodes.push_back(add(line[i] + rightOf(f) * kLane, lim * lim));
+            out.along.push_back(i);
+        }
+        return out;
+    }
+
+    // A teardrop loop past the end of `line` from its right lane onto its left one,
+    // `beyond` metres further out.
+    std::vector<int> turnaround(const std::vector<Vec3>& line, float beyond = 0) {
+        const size_t n = line.size();
+        Vec3 f = flat(line[n - 1] - line[n - 3]);
+        Vec3 end = line[n - 1] + f * beyond;
+        Vec3 r = rightOf(f);
+        const Vec3 shape[] = {
+            {4.2f, 0, 3.5f}, {3.0f, 0, 6.8f}, {0, 0, 8.0f}, {-3.0f, 0, 6.8f}, {-4.2f, 0, 3.5f}};
+        std::vector<int> out;
+        for (Vec3 s : shape)
+            out.push_back(add(end + r * s.x + f * s.z, kLoopSpeed * kLoopSpeed));
+        return out;
+    }
+
+    void link(int from, int to) { plan_.waypoints[from].next.push_back(to); }
+    void chain(const std::vector<int>& nodes) {
+        for (size_t i = 0; i + 1 < nodes.size(); ++i)
+            link(nodes[i], nodes[i + 1]);
+    }
+
+    RivalStart startAt(int node, int next) const {
+        const Vec3 p = plan_.waypoints[node].position, q = plan_.waypoints[next].position;
+        RivalStart s;
+        s.position = {p.x, g_.heightAt(p.x, p.z) + 0.8f, p.z};
+        s.yaw = headingOf(q - p);
+        return s;
+    }
+
+private:
+    const GeneratedLocation& g_;
+    RivalPlan& plan_;
+};
+
+std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
+    return std::vector<Vec3>(line.rbegin(), line.rend());
+}
+
+} // namespace
+
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r) {
+    const size_t n = r.size();
+    std::vector<float> v(n, kCruise), grade(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        size_t a = i >= 4 ? i - 4 : 0, b = std::min(n - 1, i + 4);
+        size_t a2 = i >= 1 ? i - 1 : 0, b2 = std::min(n - 1, i + 1);
+        float turn = a2 > a && b > b2
+                         ? std::fabs(deltaAngle(headingOf(r[a2] - r[a]), headingOf(r[b] - r[b2])))
+                         : 0.0f;
+        float arc = std::max(1.0f, (b - a) * kSpacing * 0.5f + kSpacing);
+        float curvature = turn * kDeg2Rad / arc; // 1/m
+        float s = curvature > 1e-4f ? std::sqrt(kLateral / curvature) : kCruise;
+        size_t c = std::min(n - 1, i + 5);
+        float run = std::max(1.0f, (c - i) * kSpacing);
+        grade[i] = std::atan2(r[c].y - r[i].y, run) * kRad2Deg;
+        // Steep descents slowly, so the rival does not run away on them.
+        if (grade[i] < -6) s = std::min(s, lerp(kCruise, kDownhill, (-grade[i] - 6) / 10));
+        v[i] = std::clamp(s, kSlowest, kCruise);
+    }
+    for (size_t i = n - 1; i > 0; --i) {
+        float decel = std::max(0.8f, kBraking + 9.81f * std::sin(grade[i - 1] * kDeg2Rad));
+        v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * decel * kSpacing));
+    }
+    return v;
+}
+
+RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& design, int rivals) {
+    RivalPlan plan;
+    if (rivals <= 0 || g.route.size() < 4 * kEvery) return plan;
+    Planner p(g, plan);
+    const std::vector<Vec3> back = reversed(g.route);
+    Lane out = p.lane(g.route);
+    std::vector<int> farLoop = p.turnaround(g.route);
+    Lane home = p.lane(back);
+    // Behind the start, clear of the player's jeep at the spawn.
+    std::vector<int> startLoop = p.turnaround(back, 6);
+    for (const std::vector<int>* part : {&out.nodes, &farLoop, &home.nodes, &startLoop})
+        plan.loop.insert(plan.loop.end(), part->begin(), part->end());
+    for (size_t i = 0; i < plan.loop.size(); ++i)
+        p.link(plan.loop[i], plan.loop[(i + 1) % plan.loop.size()]);
+    const int outCount = static_cast<int>(out.nodes.size());
+    const int loopCount = static_cast<int>(plan.loop.size());
+    const int homeBegin = outCount + static_cast<int>(farLoop.size());
+    const int homeCount = static_cast<int>(home.nodes.size());
+    plan.raceLegEnd = outCount - 1;
+
+    if (design.sideTracks > 0 && !g.sideTracks.empty()) {
+        // Random walks over every track: from a waypoint before a junction the
+        // rival may turn off; the side track's way back joins the route either way.
+        for (size_t s = 0; s < g.sideTracks.size(); ++s) {
+            const std::vector<Vec3>& side = g.sideTracks[s];
+            Lane away = p.lane(side);
+            if (away.nodes.size() < 2) continue;
+            std::vector<Vec3> sideBack = reversed(side);
+            Lane toward = p.lane(sideBack);
+            if (toward.nodes.empty()) continue;
+            p.chain(away.nodes);
+            p.chain(toward.nodes);
+            // Every third side track ends nowhere: a rival that goes there stops.
+            if (s % 3 == 1) {
+                plan.waypoints[away.nodes.back()].deadEnd = true;
+            } else {
+                std::vector<int> loop = p.turnaround(side);
+                p.link(away.nodes.back(), loop.front());
+                p.chain(loop);
+                p.link(loop.back(), toward.nodes.front());
+            }
+            size_t at = 0;
+            float best = 1e9f;
+            for (size_t i = 0; i < g.route.size(); ++i)
+                if (float d = (g.route[i] - side.front()).magnitude(); d < best) best = d, at = i;
+            // The route's waypoints just before the junction, in each direction.
+            int outBefore = -1, homeBefore = -1;
+            for (int i = 0; i < outCount; ++i)
+                if (out.along[i] + 3 <= at) outBefore = i;
+            for (int i = 0; i < homeCount; ++i)
+                if (g.route.size() - 1 - home.along[i] >= at + 3) homeBefore = i;
+            if (outBefore >= 0 && outBefore + 1 < outCount) {
+                p.link(out.nodes[outBefore], away.nodes.front());
+                p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
+            }
+            if (homeBefore >= 0 && homeBefore + 1 < homeCount) {
+                p.link(home.nodes[homeBefore], away.nodes.front());
+                p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
+            }
+        }
+        // Spread over both lanes of the route, each driving to the waypoint ahead.
+        for (int k = 0; k < rivals; ++k) {
+            bool outward = k % 2 == 0;
+            int count = outward ? outCount : homeCount;
+            int i = std::clamp(static_cast<int>((k / 2 + 0.5f) / ((rivals + 1) / 2) * count), 0,
+                               count - 2);
+            const Lane& lane = outward ? out : home;
+            RivalStart s = p.startAt(lane.nodes[i], lane.nodes[i + 1]);
+            s.waypoint = lane.nodes[i + 1];
+            plan.starts.push_back(s);
+        }
+        plan.loop.clear();
+        return plan;
+    }
+
+    // Fixed routes: the first rival just ahead of the player, the others on their
+    // way back towards the start, spread along the far part of the track.
+    for (int k = 0; k < rivals; ++k) {
+        int node; // loop index of the waypoint the rival stands at
+        if (k == 0) {
+            node = 0;
+        } else {
+            float f = rivals > 2 ? 0.35f + 0.5f * (k - 1) / (rivals - 2) : 0.5f;
+            // Returning: the home lane runs from the finish, so 1 - f of it is left.
+            node = homeBegin + std::clamp(static_cast<int>((1 - f) * homeCount), 0, homeCount - 2);
+        }
+        const int next = (node + 1) % loopCount;
+        RivalStart s = p.startAt(plan.loop[node], plan.loop[next]);
+        if (k == 0) {
+            // Between the spawn and the start zone, beside the track's centre.
+            const Vec3 a = g.route[8], b = g.route[10];
+            Vec3 at = a + rightOf(flat(b - a)) * kLane;
+            s.position = {at.x, g.heightAt(at.x, at.z) + 0.8f, at.z};
+            s.yaw = headingOf(b - a);
+            s.waypoint = 0;
+            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < 12)
+                ++s.waypoint;
+        } else {
+            s.waypoint = next;
+        }
+        plan.starts.push_back(s);
+    }
+    return plan;
+}
+
+} // namespace offroad
