@@ -112,14 +112,20 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
     }
     const GeneratedLocation& g = builder->location();
     RivalPlan plan = planRivalRoutes(g, builder->design(), builder->rivals);
-    // The race leg: from the first waypoint past the start zone to the last one out.
-    int legBegin = 0;
-    const float startZoneAlong = 12 + 2;
-    while (legBegin < plan.raceLegEnd &&
-           (plan.waypoints[plan.loop.empty() ? 0 : plan.loop[legBegin]].position - g.route[0])
-                   .magnitude() < startZoneAlong)
-        ++legBegin;
-
+    // The race leg: the fixed route's way out, from its first waypoint to its last;
+    // it is compared, per metre, with the autopilot's race from the start zone
+    // (12 m along the track) to the finish zone (10 m short of its end).
+    const int legBegin = 0;
+    float legLength = 0;
+    for (int i = legBegin; i < plan.raceLegEnd; ++i)
+        legLength +=
+            (plan.waypoints[plan.loop[i + 1]].position - plan.waypoints[plan.loop[i]].position)
+                .magnitude();
+    const float raceLength = g.routeLength - 22;
+    if (trace)
+        std::printf("  spawn at (%.0f %.1f %.0f), route end at (%.0f %.1f %.0f)\n", g.route[0].x,
+                    g.route[0].y, g.route[0].z, g.route.back().x, g.route.back().y,
+                    g.route.back().z);
     std::vector<Watch> watches;
     for (int k = 1;; ++k) {
         eng::Object* o = host.engine().find("Rival" + std::to_string(k));
@@ -154,7 +160,10 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
                 }
                 w.lastWaypoint = cw;
             }
-            if (trace && i % 250 == 0 &&
+            if (trace &&
+                i % (std::getenv("RIVAL_TRACE_STEPS") ? std::atoi(std::getenv("RIVAL_TRACE_STEPS"))
+                                                      : 250) ==
+                    0 &&
                 (trace < 0 || trace == static_cast<int>(&w - &watches[0]) + 1))
                 std::printf(
                     "  t %5.0f R%d wp %3d  at (%.0f %.1f %.0f) %5.1f km/h gear %d rpm %5.0f "
@@ -188,7 +197,9 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
     bool ok = true;
     std::printf("%s: %zu rivals, %.0f simulated s in %.1f wall s (%.0fx)", scene.c_str(),
                 watches.size(), minutes * 60, wall, minutes * 60 / wall);
-    if (pilot > 0) std::printf(", autopilot race time %.1f s", pilot);
+    if (pilot > 0)
+        std::printf(", autopilot race time %.1f s over %.0f m, rival race leg %.0f m", pilot,
+                    raceLength, legLength);
     std::printf("\n");
     int parked = 0;
     for (size_t k = 0; k < watches.size(); ++k) {
@@ -202,7 +213,8 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
         if (!plan.loop.empty()) {
             std::printf(", laps %d, race legs", w.bot->lap);
             for (float l : w.legs)
-                std::printf(" %.1f s (%.2fx)", l, pilot > 0 ? l / pilot : 0.0f);
+                std::printf(" %.1f s (%.2fx)", l,
+                            pilot > 0 ? (l / legLength) / (pilot / raceLength) : 0.0f);
         } else if (w.bot->randomTarget) {
             int idx = -1;
             for (size_t i = 0; i < plan.waypoints.size(); ++i)

@@ -49,14 +49,15 @@ RIVALS = [
 ]
 
 # The bot's gearbox keeps its stock shift points (up above 5000 rpm, down below
-# 2850). Its engine is tamer than the stock figures (200 N·m at 700 rpm rising to
-# 320 at 5000) and its tyres grip harder at speed, so that the half throttle it
-# drives with does not spin its wheels on sand, mud or snow; the overall ratios
-# are chosen per wheel size so that first gear climbs the steepest tracks and
-# top gear tops out near 85 km/h.
-TOP_KMH = [33, 49, 66, 85]
-ENGINE = dict(minEngineTorque=200, maxEngineTorque=320)
-GRIP = dict(frictionForwardExtremumValue=380, frictionForwardMinValue=220,
+# 2850). Its engine is tamer than the stock figures (180 N·m at 700 rpm rising to
+# 260 at 5000) and its tyres grip harder along the wheel, so that the half
+# throttle it drives with does not spin its wheels on sand, mud or snow (the
+# gearbox and the steering limit read the wheels' speed, so a spinning rival
+# would shift up and stop steering); the overall ratios are chosen per wheel size
+# so that first gear climbs the steepest tracks and top gear tops out near 72 km/h.
+TOP_KMH = [30, 44, 58, 72]
+ENGINE = dict(minEngineTorque=180, maxEngineTorque=260)
+GRIP = dict(frictionForwardExtremumValue=450, frictionForwardMinValue=240,
             frictionSidewaysExtremumValue=320, frictionSidewaysMinValue=120)
 TRAVEL, SPRING, DAMPER, TARGET = 0.3, 42000, 5200, 0.5
 

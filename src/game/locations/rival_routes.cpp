@@ -18,8 +18,12 @@ constexpr float kCruise = 19;      // m/s on straight, level track
 constexpr float kSlowest = 5;      // m/s: slower than this a rival would bog down in mud
 constexpr float kLateral = 3.2f;   // m/s² allowed in bends
 constexpr float kBraking = 2.2f;   // m/s² of planned slowing
+constexpr float kGather = 1.5f;    // m/s² of planned speeding up
 constexpr float kDownhill = 8;     // m/s on the steepest descents
 constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
+constexpr float kHeavySpeed = 8;   // m/s through mud and snow
+constexpr size_t kStartTrim = 20;  // centre-line points between the spawn and the start loop
+constexpr size_t kEndTrim = 6;     // centre-line points between a far loop and the track's end
 
 float headingOf(Vec3 d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
@@ -51,29 +55,56 @@ public:
         return static_cast<int>(plan_.waypoints.size()) - 1;
     }
 
-    Lane lane(const std::vector<Vec3>& line) {
+    // The lane from centre-line point `from` to `to` points before the end.
+    Lane lane(const std::vector<Vec3>& line, size_t from, size_t to) {
         Lane out;
-        const size_t n = line.size();
-        if (n < 2 * kEvery) return out;
-        std::vector<float> v = rivalSpeedProfile(line);
-        for (size_t i = kEvery / 2; i + kEvery / 2 < n; i += kEvery) {
-            Vec3 f = flat(line[std::min(n - 1, i + 1)] - line[i > 0 ? i - 1 : 0]);
+        if (line.size() < from + to + 2 * kEvery) return out;
+        const std::vector<Vec3> part(line.begin() + from, line.end() - to);
+        const size_t n = part.size();
+        // Every lane starts out of a loop or a junction and ends in a loop or a
+        // dead end: slow at both ends.
+        std::vector<float> v = rivalSpeedProfile(part, kLoopSpeed, kLoopSpeed);
+        // Mud and snow are taken slowly (and braked for before).
+        bool heavy = false;
+        for (size_t i = 0; i < n; ++i)
+            if (onHeavyGround(part[i])) {
+                v[i] = std::min(v[i], kHeavySpeed);
+                heavy = true;
+            }
+        if (heavy)
+            for (size_t i = n - 1; i > 0; --i)
+                v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * kBraking * kSpacing));
+        for (size_t i = 0; i < n; i += kEvery) {
+            Vec3 f = flat(part[std::min(n - 1, i + 1)] - part[i > 0 ? i - 1 : 0]);
             // The limit for the 15 m before the waypoint and a little after it.
             float lim = kCruise;
             for (size_t k = i > 7 ? i - 7 : 0; k < std::min(n, i + 3); ++k)
                 lim = std::min(lim, v[k]);
-            out.nodes.push_back(add(line[i] + rightOf(f) * kLane, lim * lim));
-            out.along.push_back(i);
+            out.nodes.push_back(add(part[i] + rightOf(f) * kLane, lim * lim));
+            out.along.push_back(from + i);
         }
         return out;
     }
 
-    // A teardrop loop past the end of `line` from its right lane onto its left one,
-    // `beyond` metres further out.
-    std::vector<int> turnaround(const std::vector<Vec3>& line, float beyond = 0) {
+    bool onHeavyGround(Vec3 p) const {
+        for (const Zone& z : g_.zones) {
+            if (z.tag != "mud" && z.tag != "snow") continue;
+            float yaw = z.yaw * kDeg2Rad, c = std::cos(yaw), s = std::sin(yaw);
+            Vec3 d = p - z.center;
+            float lx = d.x * c - d.z * s, lz = d.x * s + d.z * c;
+            if (std::fabs(lx) < z.size.x * 0.5f + 2 && std::fabs(lz) < z.size.z * 0.5f + 2)
+                return true;
+        }
+        return false;
+    }
+
+    // A teardrop loop ahead of centre-line point `at` (in `line`'s driving order),
+    // from its right lane onto its left one, within 8 m of it.
+    std::vector<int> turnaround(const std::vector<Vec3>& line, size_t at) {
         const size_t n = line.size();
-        Vec3 f = flat(line[n - 1] - line[n - 3]);
-        Vec3 end = line[n - 1] + f * beyond;
+        at = std::clamp<size_t>(at, 1, n - 2);
+        Vec3 f = flat(line[at + 1] - line[at - 1]);
+        Vec3 end = line[at];
         Vec3 r = rightOf(f);
         const Vec3 shape[] = {
             {4.2f, 0, 3.5f}, {3.0f, 0, 6.8f}, {0, 0, 8.0f}, {-3.0f, 0, 6.8f}, {-4.2f, 0, 3.5f}};
@@ -108,7 +139,7 @@ std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
 
 } // namespace
 
-std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r) {
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpeed, float endSpeed) {
     const size_t n = r.size();
     std::vector<float> v(n, kCruise), grade(n, 0);
     for (size_t i = 0; i < n; ++i) {
@@ -127,6 +158,12 @@ std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r) {
         if (grade[i] < -6) s = std::min(s, lerp(kCruise, kDownhill, (-grade[i] - 6) / 10));
         v[i] = std::clamp(s, kSlowest, kCruise);
     }
+    if (n == 0) return v;
+    // Gathering speed from the start, then braking for what comes.
+    v[0] = std::min(v[0], startSpeed);
+    for (size_t i = 1; i < n; ++i)
+        v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2 * kGather * kSpacing));
+    v[n - 1] = std::min(v[n - 1], endSpeed);
     for (size_t i = n - 1; i > 0; --i) {
         float decel = std::max(0.8f, kBraking + 9.81f * std::sin(grade[i - 1] * kDeg2Rad));
         v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * decel * kSpacing));
@@ -139,11 +176,12 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
     if (rivals <= 0 || g.route.size() < 4 * kEvery) return plan;
     Planner p(g, plan);
     const std::vector<Vec3> back = reversed(g.route);
-    Lane out = p.lane(g.route);
-    std::vector<int> farLoop = p.turnaround(g.route);
-    Lane home = p.lane(back);
-    // Behind the start, clear of the player's jeep at the spawn.
-    std::vector<int> startLoop = p.turnaround(back, 6);
+    // The loops stay on the track: the far one short of its end, the one at the
+    // start beyond the start zone, clear of the player's jeep at the spawn.
+    Lane out = p.lane(g.route, kStartTrim, kEndTrim);
+    std::vector<int> farLoop = p.turnaround(g.route, g.route.size() - 1 - kEndTrim);
+    Lane home = p.lane(back, kEndTrim, kStartTrim);
+    std::vector<int> startLoop = p.turnaround(back, back.size() - 1 - kStartTrim);
     for (const std::vector<int>* part : {&out.nodes, &farLoop, &home.nodes, &startLoop})
         plan.loop.insert(plan.loop.end(), part->begin(), part->end());
     for (size_t i = 0; i < plan.loop.size(); ++i)
@@ -159,18 +197,19 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         // rival may turn off; the side track's way back joins the route either way.
         for (size_t s = 0; s < g.sideTracks.size(); ++s) {
             const std::vector<Vec3>& side = g.sideTracks[s];
-            Lane away = p.lane(side);
+            const bool deadEnd = s % 3 == 1;
+            Lane away = p.lane(side, kEvery, deadEnd ? 2 : kEndTrim);
             if (away.nodes.size() < 2) continue;
             std::vector<Vec3> sideBack = reversed(side);
-            Lane toward = p.lane(sideBack);
+            Lane toward = p.lane(sideBack, kEndTrim, 3);
             if (toward.nodes.empty()) continue;
             p.chain(away.nodes);
             p.chain(toward.nodes);
             // Every third side track ends nowhere: a rival that goes there stops.
-            if (s % 3 == 1) {
+            if (deadEnd) {
                 plan.waypoints[away.nodes.back()].deadEnd = true;
             } else {
-                std::vector<int> loop = p.turnaround(side);
+                std::vector<int> loop = p.turnaround(side, side.size() - 1 - kEndTrim);
                 p.link(away.nodes.back(), loop.front());
                 p.chain(loop);
                 p.link(loop.back(), toward.nodes.front());

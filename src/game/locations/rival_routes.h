@@ -42,7 +42,9 @@ RivalPlan planRivalRoutes(const GeneratedLocation& location, const LocationDesig
                           int rivals);
 
 // The speed limit, m/s, at each point of a centre line (2 m apart) for a rival:
-// bends, steep descents, then braking for what comes (for tests and tools).
-std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& line);
+// bends and steep descents, gathering speed from `startSpeed` at its first point,
+// and braking for what comes down to `endSpeed` at its last (for tests and tools).
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& line, float startSpeed = 1e9f,
+                                     float endSpeed = 1e9f);
 
 } // namespace offroad
