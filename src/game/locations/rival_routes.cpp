@@ -99,15 +99,17 @@ public:
     }
 
     // A teardrop loop ahead of centre-line point `at` (in `line`'s driving order),
-    // from its right lane onto its left one, within 8 m of it.
+    // from its right lane onto its left one, within 11 m of it.
     std::vector<int> turnaround(const std::vector<Vec3>& line, size_t at) {
         const size_t n = line.size();
         at = std::clamp<size_t>(at, 1, n - 2);
         Vec3 f = flat(line[at + 1] - line[at - 1]);
         Vec3 end = line[at];
         Vec3 r = rightOf(f);
+        // On a circle of 4.6 m, each point more than the 5 m a rival switches at
+        // from the one before, the lane's last waypoint included.
         const Vec3 shape[] = {
-            {4.2f, 0, 3.5f}, {3.0f, 0, 6.8f}, {0, 0, 8.0f}, {-3.0f, 0, 6.8f}, {-4.2f, 0, 3.5f}};
+            {4.32f, 0, 4.93f}, {2.64f, 0, 10.27f}, {-2.64f, 0, 10.27f}, {-4.32f, 0, 4.93f}};
         std::vector<int> out;
         for (Vec3 s : shape)
             out.push_back(add(end + r * s.x + f * s.z, kLoopSpeed * kLoopSpeed));
@@ -197,15 +199,19 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         // rival may turn off; the side track's way back joins the route either way.
         for (size_t s = 0; s < g.sideTracks.size(); ++s) {
             const std::vector<Vec3>& side = g.sideTracks[s];
+            // Every third side track ends nowhere: a rival that goes there stops.
             const bool deadEnd = s % 3 == 1;
+            const size_t before = plan.waypoints.size();
             Lane away = p.lane(side, kEvery, deadEnd ? 2 : kEndTrim);
-            if (away.nodes.size() < 2) continue;
+            // A dead end has no way back: a rival that goes there stays.
             std::vector<Vec3> sideBack = reversed(side);
-            Lane toward = p.lane(sideBack, kEndTrim, 3);
-            if (toward.nodes.empty()) continue;
+            Lane toward = deadEnd ? Lane{} : p.lane(sideBack, kEndTrim, 3);
+            if (away.nodes.size() < 2 || (!deadEnd && toward.nodes.empty())) {
+                plan.waypoints.resize(before); // too short to drive
+                continue;
+            }
             p.chain(away.nodes);
             p.chain(toward.nodes);
-            // Every third side track ends nowhere: a rival that goes there stops.
             if (deadEnd) {
                 plan.waypoints[away.nodes.back()].deadEnd = true;
             } else {
@@ -226,11 +232,11 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
                 if (g.route.size() - 1 - home.along[i] >= at + 3) homeBefore = i;
             if (outBefore >= 0 && outBefore + 1 < outCount) {
                 p.link(out.nodes[outBefore], away.nodes.front());
-                p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
+                if (!deadEnd) p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
             }
             if (homeBefore >= 0 && homeBefore + 1 < homeCount) {
                 p.link(home.nodes[homeBefore], away.nodes.front());
-                p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
+                if (!deadEnd) p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
             }
         }
         // Spread over both lanes of the route, each driving to the waypoint ahead.
