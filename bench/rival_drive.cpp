@@ -122,6 +122,13 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
             (plan.waypoints[plan.loop[i + 1]].position - plan.waypoints[plan.loop[i]].position)
                 .magnitude();
     const float raceLength = g.routeLength - 22;
+    if (trace && std::getenv("RIVAL_TRACE_WAYPOINTS"))
+        for (size_t i = 0; i < plan.loop.size() && i < 30; ++i) {
+            const RivalWaypoint& w = plan.waypoints[plan.loop[i]];
+            std::printf("  waypoint %zu at (%.0f %.1f %.0f) limit %.1f m/s, ground %d\n", i,
+                        w.position.x, w.position.y, w.position.z, std::sqrt(w.speed),
+                        g.materialAt(w.position.x, w.position.z));
+        }
     if (trace)
         std::printf("  spawn at (%.0f %.1f %.0f), route end at (%.0f %.1f %.0f)\n", g.route[0].x,
                     g.route[0].y, g.route[0].z, g.route.back().x, g.route.back().y,

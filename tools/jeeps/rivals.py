@@ -57,7 +57,7 @@ RIVALS = [
 # so that first gear climbs the steepest tracks and top gear tops out near 72 km/h.
 TOP_KMH = [30, 44, 58, 72]
 ENGINE = dict(minEngineTorque=180, maxEngineTorque=260)
-GRIP = dict(frictionForwardExtremumValue=450, frictionForwardMinValue=240,
+GRIP = dict(frictionForwardExtremumValue=600, frictionForwardMinValue=300,
             frictionSidewaysExtremumValue=320, frictionSidewaysMinValue=120)
 TRAVEL, SPRING, DAMPER, TARGET = 0.3, 42000, 5200, 0.5
 

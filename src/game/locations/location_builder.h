@@ -57,6 +57,7 @@ private:
     void placeSpawn();
     void addParticles(const BiomeLook& look);
     void placeRivals();
+    float trackGrip() const;
     eng::Object* child(const std::string& name, eng::Transform* parent = nullptr);
 
     GeneratedLocation location_;

@@ -1,8 +1,10 @@
 // The rivals of a location and their waypoints, made from the rival routes plan.
+#include "game/locations/biome_look.h"
 #include "game/locations/location_builder.h"
 #include "game/locations/rival_routes.h"
 #include "platform/core/log.h"
 #include "platform/data/object_builder.h"
+#include "platform/physics/ground_surface.h"
 #include "vehicles/car_bot_script.h"
 #include "vehicles/way_point_script.h"
 
@@ -16,8 +18,14 @@ namespace {
 constexpr int kRivalLooks = 5; // prefabs Rivals/rivalJeep1Prefab .. 5
 }
 
+// The grip of the track's surface (the built-in figures of the ground surfaces).
+float LocationBuilder::trackGrip() const {
+    SurfaceTable surfaces;
+    return surfaces.at(surfaces.resolve(biomeLook(biome).surfaces[kTrack])).grip;
+}
+
 void LocationBuilder::placeRivals() {
-    RivalPlan plan = planRivalRoutes(location_, design(), rivals);
+    RivalPlan plan = planRivalRoutes(location_, design(), rivals, trackGrip());
     if (plan.starts.empty()) return;
     Object* holder = child("RivalWaypoints");
     holder->addComponent<wayScript>();

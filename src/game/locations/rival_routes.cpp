@@ -16,12 +16,13 @@ constexpr int kEvery = 6;          // centre-line points between waypoints (12 m
 constexpr float kLane = 2.0f;      // metres right of the centre line
 constexpr float kCruise = 19;      // m/s on straight, level track
 constexpr float kSlowest = 5;      // m/s: slower than this a rival would bog down in mud
-constexpr float kLateral = 3.2f;   // m/s² allowed in bends
+constexpr float kLateral = 3.2f;   // m/s² allowed in bends on grass
+constexpr float kGrassGrip = 0.8f; // the ground these figures are for
 constexpr float kBraking = 2.2f;   // m/s² of planned slowing
 constexpr float kGather = 1.5f;    // m/s² of planned speeding up
 constexpr float kDownhill = 8;     // m/s on the steepest descents
 constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
-constexpr float kHeavySpeed = 8;   // m/s through mud and snow
+constexpr float kHeavySpeed = 8;   // m/s through mud, snow and over ice
 constexpr size_t kStartTrim = 20;  // centre-line points between the spawn and the start loop
 constexpr size_t kEndTrim = 6;     // centre-line points between a far loop and the track's end
 
@@ -47,7 +48,8 @@ struct Lane {
 
 class Planner {
 public:
-    Planner(const GeneratedLocation& g, RivalPlan& plan) : g_(g), plan_(plan) {}
+    Planner(const GeneratedLocation& g, RivalPlan& plan, float trackGrip)
+        : g_(g), plan_(plan), trackGrip_(trackGrip) {}
 
     int add(Vec3 p, float speed) {
         p.y = g_.heightAt(p.x, p.z);
@@ -63,8 +65,8 @@ public:
         const size_t n = part.size();
         // Every lane starts out of a loop or a junction and ends in a loop or a
         // dead end: slow at both ends.
-        std::vector<float> v = rivalSpeedProfile(part, kLoopSpeed, kLoopSpeed);
-        // Mud and snow are taken slowly (and braked for before).
+        std::vector<float> v = rivalSpeedProfile(part, kLoopSpeed, kLoopSpeed, trackGrip_);
+        // Mud, snow and ice are taken slowly (and braked for before).
         bool heavy = false;
         for (size_t i = 0; i < n; ++i)
             if (onHeavyGround(part[i])) {
@@ -77,7 +79,7 @@ public:
         for (size_t i = 0; i < n; i += kEvery) {
             Vec3 f = flat(part[std::min(n - 1, i + 1)] - part[i > 0 ? i - 1 : 0]);
             // The limit for the 15 m before the waypoint and a little after it.
-            float lim = kCruise;
+            float lim = 1e9f;
             for (size_t k = i > 7 ? i - 7 : 0; k < std::min(n, i + 3); ++k)
                 lim = std::min(lim, v[k]);
             out.nodes.push_back(add(part[i] + rightOf(f) * kLane, lim * lim));
@@ -86,7 +88,10 @@ public:
         return out;
     }
 
+    // In or near a mud or snow zone, or on snow or ice.
     bool onHeavyGround(Vec3 p) const {
+        const uint8_t m = g_.materialAt(p.x, p.z);
+        if (m == kIce || m == kSnow || m == kMud) return true;
         for (const Zone& z : g_.zones) {
             if (z.tag != "mud" && z.tag != "snow") continue;
             float yaw = z.yaw * kDeg2Rad, c = std::cos(yaw), s = std::sin(yaw);
@@ -133,6 +138,7 @@ public:
 private:
     const GeneratedLocation& g_;
     RivalPlan& plan_;
+    float trackGrip_;
 };
 
 std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
@@ -141,9 +147,13 @@ std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
 
 } // namespace
 
-std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpeed, float endSpeed) {
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpeed, float endSpeed,
+                                     float grip) {
     const size_t n = r.size();
-    std::vector<float> v(n, kCruise), grade(n, 0);
+    // Slippery ground: gentler bends and braking, a lower top speed.
+    const float f = std::clamp(grip / kGrassGrip, 0.5f, 1.2f);
+    const float cruise = kCruise * std::sqrt(f), lateral = kLateral * f, braking = kBraking * f;
+    std::vector<float> v(n, cruise), grade(n, 0);
     for (size_t i = 0; i < n; ++i) {
         size_t a = i >= 4 ? i - 4 : 0, b = std::min(n - 1, i + 4);
         size_t a2 = i >= 1 ? i - 1 : 0, b2 = std::min(n - 1, i + 1);
@@ -152,13 +162,13 @@ std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpee
                          : 0.0f;
         float arc = std::max(1.0f, (b - a) * kSpacing * 0.5f + kSpacing);
         float curvature = turn * kDeg2Rad / arc; // 1/m
-        float s = curvature > 1e-4f ? std::sqrt(kLateral / curvature) : kCruise;
+        float s = curvature > 1e-4f ? std::sqrt(lateral / curvature) : cruise;
         size_t c = std::min(n - 1, i + 5);
         float run = std::max(1.0f, (c - i) * kSpacing);
         grade[i] = std::atan2(r[c].y - r[i].y, run) * kRad2Deg;
         // Steep descents slowly, so the rival does not run away on them.
-        if (grade[i] < -6) s = std::min(s, lerp(kCruise, kDownhill, (-grade[i] - 6) / 10));
-        v[i] = std::clamp(s, kSlowest, kCruise);
+        if (grade[i] < -6) s = std::min(s, lerp(cruise, kDownhill, (-grade[i] - 6) / 10));
+        v[i] = std::clamp(s, kSlowest, cruise);
     }
     if (n == 0) return v;
     // Gathering speed from the start, then braking for what comes.
@@ -167,16 +177,17 @@ std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpee
         v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2 * kGather * kSpacing));
     v[n - 1] = std::min(v[n - 1], endSpeed);
     for (size_t i = n - 1; i > 0; --i) {
-        float decel = std::max(0.8f, kBraking + 9.81f * std::sin(grade[i - 1] * kDeg2Rad));
+        float decel = std::max(0.8f, braking + 9.81f * std::sin(grade[i - 1] * kDeg2Rad));
         v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * decel * kSpacing));
     }
     return v;
 }
 
-RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& design, int rivals) {
+RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& design, int rivals,
+                          float trackGrip) {
     RivalPlan plan;
     if (rivals <= 0 || g.route.size() < 4 * kEvery) return plan;
-    Planner p(g, plan);
+    Planner p(g, plan, trackGrip);
     const std::vector<Vec3> back = reversed(g.route);
     // The loops stay on the track: the far one short of its end, the one at the
     // start beyond the start zone, clear of the player's jeep at the spawn.

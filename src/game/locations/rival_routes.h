@@ -38,13 +38,16 @@ struct RivalPlan {
 // tracks, the others a fixed route along the race track. The first fixed-route
 // rival starts just ahead of the player's spawn, the others come back along the
 // track towards it.
+// `trackGrip` is the track surface's grip (0.8 for grass): slippery tracks are
+// driven slower.
 RivalPlan planRivalRoutes(const GeneratedLocation& location, const LocationDesign& design,
-                          int rivals);
+                          int rivals, float trackGrip = 0.8f);
 
 // The speed limit, m/s, at each point of a centre line (2 m apart) for a rival:
 // bends and steep descents, gathering speed from `startSpeed` at its first point,
-// and braking for what comes down to `endSpeed` at its last (for tests and tools).
+// and braking for what comes down to `endSpeed` at its last, on ground of `grip`
+// (for tests and tools).
 std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& line, float startSpeed = 1e9f,
-                                     float endSpeed = 1e9f);
+                                     float endSpeed = 1e9f, float grip = 0.8f);
 
 } // namespace offroad
