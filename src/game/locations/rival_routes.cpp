@@ -22,6 +22,7 @@ constexpr float kBraking = 2.2f;   // m/s² of planned slowing
 constexpr float kGather = 1.5f;    // m/s² of planned speeding up
 constexpr float kDownhill = 8;     // m/s on the steepest descents
 constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
+constexpr float kBesideSpawn = 3;  // metres right of the spawn the first rival starts
 constexpr float kHeavySpeed = 8;   // m/s through mud, snow and over ice
 constexpr size_t kStartTrim = 20;  // centre-line points between the spawn and the start loop
 constexpr size_t kEndTrim = 6;     // centre-line points between a far loop and the track's end
@@ -279,9 +280,9 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         const int next = (node + 1) % loopCount;
         RivalStart s = p.startAt(plan.loop[node], plan.loop[next]);
         if (k == 0) {
-            // Between the spawn and the start zone, beside the track's centre.
-            const Vec3 a = g.route[8], b = g.route[10];
-            Vec3 at = a + rightOf(flat(b - a)) * kLane;
+            // On the start line beside the player's jeep, a little ahead of it.
+            const Vec3 a = g.route[2], b = g.route[4];
+            Vec3 at = a + rightOf(flat(b - a)) * kBesideSpawn;
             s.position = {at.x, g.heightAt(at.x, at.z) + 0.8f, at.z};
             s.yaw = headingOf(b - a);
             s.waypoint = 0;
