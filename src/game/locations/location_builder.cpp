@@ -71,7 +71,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("sideTracks", designField(&LocationDesign::sideTracks))
         .field("spawnPoint", &LocationBuilder::spawnPoint)
         .field("headlamps", &LocationBuilder::headlamps)
-        .field("crashClips", &LocationBuilder::crashClips);
+        .field("crashClips", &LocationBuilder::crashClips)
+        .field("rivals", &LocationBuilder::rivals);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
         .operation("SavePicture", &LocationBuilder::SavePicture);
 }
@@ -87,6 +88,7 @@ void LocationBuilder::onCreate() {
     buildProps(look);
     placeSpawn();
     addParticles(look);
+    placeRivals();
     engine().endDeferredCreation();
     buildMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -22,10 +22,11 @@ struct BiomeLook;
 // chunks), the race zones (trigger boxes "RaceStart" tagged Start, "RaceFinish"
 // tagged Finish, mud and snow zones), trees and rocks with trunk and rock
 // colliders, track flags and posts, start and finish arches, the spawn point and
-// the ambient particle object ("GrassParticles" or "SnowParticles"). Every solid
-// obstacle (trunk, rock, arch post) wears a trigger shell a little larger than
-// itself with `crashSounds`, so running into one sounds a crash where it stands
-// and the zones stay silent.
+// the ambient particle object ("GrassParticles" or "SnowParticles"), and the
+// rivals with their waypoints (see rival_routes.h). Every solid obstacle
+// (trunk, rock, arch post) wears a trigger shell a little larger than itself
+// with `crashSounds`, so running into one sounds a crash where it stands and
+// the zones stay silent.
 //
 // It builds during its creation step, so scene objects listed after it (the race
 // controller) already find the spawn point in place.
@@ -40,6 +41,8 @@ public:
     bool headlamps = false;
     // The crash clips of the obstacles' shells; none: no shells.
     std::vector<std::shared_ptr<eng::AudioClip>> crashClips;
+    // Computer-driven jeeps, root objects "Rival1", "Rival2", ...
+    int rivals = 0;
 
     void onCreate() override;
     void onStart() override;
@@ -64,6 +67,8 @@ private:
     void placeSpawn();
     void addParticles(const BiomeLook& look);
     void addCrashShell(eng::Object& obstacle, const eng::Collider& solid);
+    void placeRivals();
+    float trackGrip() const;
     eng::Object* child(const std::string& name, eng::Transform* parent = nullptr);
 
     GeneratedLocation location_;

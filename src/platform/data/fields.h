@@ -31,12 +31,21 @@ struct OperationInfo {
     std::function<void(Component&, const std::vector<std::string>&)> call;
 };
 
+// A rule that a component's values must keep once its scene data is read: a
+// broken rule is a data error at that field (scene data that cannot work).
+struct FieldRule {
+    std::string field;
+    std::string expected; // what the field should hold, for the error message
+    std::function<bool(const Component&)> holds;
+};
+
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<FieldRule> rules;
 
     const FieldInfo* field(const std::string& n) const;
     const OperationInfo* operation(const std::string& n) const;
@@ -78,6 +87,15 @@ public:
                                 [member](const Component& c, Json& out) {
                                     writeValue(static_cast<const C&>(c).*member, out);
                                 }});
+        return *this;
+    }
+
+    // Scene data must give `field` a value for which `holds` is true.
+    template <class P>
+    Fields& require(const char* field, P holds, const char* expected) {
+        info_.rules.push_back({field, expected, [holds](const Component& c) {
+                                   return holds(static_cast<const C&>(c));
+                               }});
         return *this;
     }
 

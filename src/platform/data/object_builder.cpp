@@ -148,6 +148,13 @@ void ObjectBuilder::readComponents(Object& o, const Json& list) {
                 field->read(*c, value, ctx_);
             }
         }
+        for (const FieldRule& rule : info->rules)
+            if (!rule.holds(*c)) {
+                PathScope sf(ctx_, "fields");
+                PathScope sk(ctx_, rule.field);
+                const FieldInfo* field = info->field(rule.field);
+                ctx_.fail(rule.expected, field ? field->write(*c) : Json(nullptr));
+            }
         if (auto e = cj.find("enabled"); e != cj.end()) {
             PathScope s(ctx_, "enabled");
             bool en = true;

@@ -3,6 +3,8 @@
 #include "platform/physics/detail/codecs.h"
 #include "platform/physics/detail/world_access.h"
 
+#include <cmath>
+
 namespace eng {
 
 void WheelCollider::describe(Fields<WheelCollider>& f) {
@@ -28,6 +30,17 @@ void WheelCollider::onDisable() {
 
 float WheelCollider::rpm() const {
     return spin_ * 60.0f / (2.0f * kPi);
+}
+
+void WheelCollider::setRpm(float value) {
+    spin_ = value * (2.0f * kPi) / 60.0f;
+    // Nudge by a few units in the last place where the conversion back rounds off.
+    float best = spin_;
+    for (int i = 0; i < 8 && rpm() != value; ++i) {
+        spin_ = std::nextafter(spin_, rpm() < value ? INFINITY : -INFINITY);
+        if (std::fabs(rpm() - value) < std::fabs(best * 60.0f / (2.0f * kPi) - value)) best = spin_;
+    }
+    if (rpm() != value) spin_ = best;
 }
 
 bool WheelCollider::getGroundHit(WheelHit& hit) const {

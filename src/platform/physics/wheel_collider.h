@@ -77,6 +77,8 @@ public:
     float rpm() const;
     // Spin, radians per second; positive while rolling forward.
     float angularVelocity() const { return spin_; }
+    // Sets the spin so that rpm() reads back `rpm` as exactly as floats allow (tools, tests).
+    void setRpm(float rpm);
     bool isGrounded() const { return grounded_; }
     // False (hit left alone) while the wheel is in the air.
     bool getGroundHit(WheelHit& hit) const;

@@ -168,7 +168,18 @@ void JeepModel::onCreate() {
             buildWheel(wb, w->radius, left);
             mesh = wb.build(object().name() + (left ? "_wheel_left" : "_wheel_right"));
         }
-        Object* model = meshChild(engine(), "Model", w->transform(), mesh, {paint});
+        // A "Model" child placed in the prefab (one that carries its own wheel
+        // follower) gets the mesh where it stands; otherwise one is made.
+        Object* model = nullptr;
+        for (Transform* c : w->transform().children())
+            if (c->object().name() == "Model" && !c->object().getComponent<MeshFilter>())
+                model = &c->object();
+        if (model) {
+            model->addComponent<MeshFilter>()->mesh = mesh;
+            model->addComponent<MeshRenderer>()->materials = {paint};
+            continue;
+        }
+        model = meshChild(engine(), "Model", w->transform(), mesh, {paint});
         model->transform().setLocalPosition(w->center);
     }
 }

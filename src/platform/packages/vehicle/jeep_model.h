@@ -16,7 +16,8 @@ class MeshBuilder;
 // with the body, cabin and fittings in one mesh (lamps in a second, glowing
 // submesh, and the glass in a third, see-through one, so the driver's-eye camera
 // looks out through the windscreen), and under each WheelCollider of the jeep a child "Model" with
-// the tyre and rim (which the VehicleController puts on the wheel's pose).
+// the tyre and rim (which the VehicleController puts on the wheel's pose; a
+// "Model" child already there, as a prefab may give, takes the mesh instead).
 //
 // The model's frame: origin in the middle of the length at the wheels' centre
 // height, x right, y up, z forward; metres. `modelOrigin` places it in the jeep's

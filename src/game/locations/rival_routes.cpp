@@ -1,0 +1,299 @@
+#include "game/locations/rival_routes.h"
+
+#include "platform/math/mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace offroad {
+
+using namespace eng;
+
+namespace {
+
+constexpr float kSpacing = 2;      // metres between centre-line points
+constexpr int kEvery = 6;          // centre-line points between waypoints (12 m)
+constexpr float kLane = 2.0f;      // metres right of the centre line
+constexpr float kCruise = 19;      // m/s on straight, level track
+constexpr float kSlowest = 5;      // m/s: slower than this a rival would bog down in mud
+constexpr float kLateral = 3.2f;   // m/s² allowed in bends on grass
+constexpr float kGrassGrip = 0.8f; // the ground these figures are for
+constexpr float kBraking = 2.2f;   // m/s² of planned slowing
+constexpr float kGather = 1.5f;    // m/s² of planned speeding up
+constexpr float kDownhill = 8;     // m/s on the steepest descents
+constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
+constexpr float kBesideSpawn = 3;  // metres right of the spawn the first rival starts
+constexpr float kHeavySpeed = 8;   // m/s through mud, snow and over ice
+constexpr size_t kStartTrim = 20;  // centre-line points between the spawn and the start loop
+constexpr size_t kEndTrim = 6;     // centre-line points between a far loop and the track's end
+
+float headingOf(Vec3 d) {
+    return std::atan2(d.x, d.z) * kRad2Deg;
+}
+
+Vec3 rightOf(Vec3 forward) {
+    return Vec3{forward.z, 0, -forward.x};
+}
+
+Vec3 flat(Vec3 v) {
+    Vec3 f{v.x, 0, v.z};
+    float m = f.magnitude();
+    return m > 1e-6f ? f * (1 / m) : Vec3{0, 0, 1};
+}
+
+// Waypoints along one lane of a centre line, in the driving order of `line`.
+struct Lane {
+    std::vector<int> nodes;    // indices into the plan's waypoints
+    std::vector<size_t> along; // the centre-line point of each node, in `line`'s order
+};
+
+class Planner {
+public:
+    Planner(const GeneratedLocation& g, RivalPlan& plan, float trackGrip)
+        : g_(g), plan_(plan), trackGrip_(trackGrip) {}
+
+    int add(Vec3 p, float speed) {
+        p.y = g_.heightAt(p.x, p.z);
+        plan_.waypoints.push_back({p, speed, {}, false});
+        return static_cast<int>(plan_.waypoints.size()) - 1;
+    }
+
+    // The lane from centre-line point `from` to `to` points before the end.
+    Lane lane(const std::vector<Vec3>& line, size_t from, size_t to) {
+        Lane out;
+        if (line.size() < from + to + 2 * kEvery) return out;
+        const std::vector<Vec3> part(line.begin() + from, line.end() - to);
+        const size_t n = part.size();
+        // Every lane starts out of a loop or a junction and ends in a loop or a
+        // dead end: slow at both ends.
+        std::vector<float> v = rivalSpeedProfile(part, kLoopSpeed, kLoopSpeed, trackGrip_);
+        // Mud, snow and ice are taken slowly (and braked for before).
+        bool heavy = false;
+        for (size_t i = 0; i < n; ++i)
+            if (onHeavyGround(part[i])) {
+                v[i] = std::min(v[i], kHeavySpeed);
+                heavy = true;
+            }
+        if (heavy)
+            for (size_t i = n - 1; i > 0; --i)
+                v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * kBraking * kSpacing));
+        for (size_t i = 0; i < n; i += kEvery) {
+            Vec3 f = flat(part[std::min(n - 1, i + 1)] - part[i > 0 ? i - 1 : 0]);
+            // The limit for the 15 m before the waypoint and a little after it.
+            float lim = 1e9f;
+            for (size_t k = i > 7 ? i - 7 : 0; k < std::min(n, i + 3); ++k)
+                lim = std::min(lim, v[k]);
+            out.nodes.push_back(add(part[i] + rightOf(f) * kLane, lim * lim));
+            out.along.push_back(from + i);
+        }
+        return out;
+    }
+
+    // In or near a mud or snow zone, or on snow or ice.
+    bool onHeavyGround(Vec3 p) const {
+        const uint8_t m = g_.materialAt(p.x, p.z);
+        if (m == kIce || m == kSnow || m == kMud) return true;
+        for (const Zone& z : g_.zones) {
+            if (z.tag != "mud" && z.tag != "snow") continue;
+            float yaw = z.yaw * kDeg2Rad, c = std::cos(yaw), s = std::sin(yaw);
+            Vec3 d = p - z.center;
+            float lx = d.x * c - d.z * s, lz = d.x * s + d.z * c;
+            if (std::fabs(lx) < z.size.x * 0.5f + 2 && std::fabs(lz) < z.size.z * 0.5f + 2)
+                return true;
+        }
+        return false;
+    }
+
+    // A teardrop loop ahead of centre-line point `at` (in `line`'s driving order),
+    // from its right lane onto its left one, within 11 m of it.
+    std::vector<int> turnaround(const std::vector<Vec3>& line, size_t at) {
+        const size_t n = line.size();
+        at = std::clamp<size_t>(at, 1, n - 2);
+        Vec3 f = flat(line[at + 1] - line[at - 1]);
+        Vec3 end = line[at];
+        Vec3 r = rightOf(f);
+        // On a circle of 4.6 m, each point more than the 5 m a rival switches at
+        // from the one before, the lane's last waypoint included.
+        const Vec3 shape[] = {
+            {4.32f, 0, 4.93f}, {2.64f, 0, 10.27f}, {-2.64f, 0, 10.27f}, {-4.32f, 0, 4.93f}};
+        std::vector<int> out;
+        for (Vec3 s : shape)
+            out.push_back(add(end + r * s.x + f * s.z, kLoopSpeed * kLoopSpeed));
+        return out;
+    }
+
+    void link(int from, int to) { plan_.waypoints[from].next.push_back(to); }
+    void chain(const std::vector<int>& nodes) {
+        for (size_t i = 0; i + 1 < nodes.size(); ++i)
+            link(nodes[i], nodes[i + 1]);
+    }
+
+    RivalStart startAt(int node, int next) const {
+        const Vec3 p = plan_.waypoints[node].position, q = plan_.waypoints[next].position;
+        RivalStart s;
+        s.position = {p.x, g_.heightAt(p.x, p.z) + 0.8f, p.z};
+        s.yaw = headingOf(q - p);
+        return s;
+    }
+
+private:
+    const GeneratedLocation& g_;
+    RivalPlan& plan_;
+    float trackGrip_;
+};
+
+std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
+    return std::vector<Vec3>(line.rbegin(), line.rend());
+}
+
+} // namespace
+
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpeed, float endSpeed,
+                                     float grip) {
+    const size_t n = r.size();
+    // Slippery ground: gentler bends and braking, a lower top speed.
+    const float f = std::clamp(grip / kGrassGrip, 0.5f, 1.2f);
+    const float cruise = kCruise * std::sqrt(f), lateral = kLateral * f, braking = kBraking * f;
+    std::vector<float> v(n, cruise), grade(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        size_t a = i >= 4 ? i - 4 : 0, b = std::min(n - 1, i + 4);
+        size_t a2 = i >= 1 ? i - 1 : 0, b2 = std::min(n - 1, i + 1);
+        float turn = a2 > a && b > b2
+                         ? std::fabs(deltaAngle(headingOf(r[a2] - r[a]), headingOf(r[b] - r[b2])))
+                         : 0.0f;
+        float arc = std::max(1.0f, (b - a) * kSpacing * 0.5f + kSpacing);
+        float curvature = turn * kDeg2Rad / arc; // 1/m
+        float s = curvature > 1e-4f ? std::sqrt(lateral / curvature) : cruise;
+        size_t c = std::min(n - 1, i + 5);
+        float run = std::max(1.0f, (c - i) * kSpacing);
+        grade[i] = std::atan2(r[c].y - r[i].y, run) * kRad2Deg;
+        // Steep descents slowly, so the rival does not run away on them.
+        if (grade[i] < -6) s = std::min(s, lerp(cruise, kDownhill, (-grade[i] - 6) / 10));
+        v[i] = std::clamp(s, kSlowest, cruise);
+    }
+    if (n == 0) return v;
+    // Gathering speed from the start, then braking for what comes.
+    v[0] = std::min(v[0], startSpeed);
+    for (size_t i = 1; i < n; ++i)
+        v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2 * kGather * kSpacing));
+    v[n - 1] = std::min(v[n - 1], endSpeed);
+    for (size_t i = n - 1; i > 0; --i) {
+        float decel = std::max(0.8f, braking + 9.81f * std::sin(grade[i - 1] * kDeg2Rad));
+        v[i - 1] = std::min(v[i - 1], std::sqrt(v[i] * v[i] + 2 * decel * kSpacing));
+    }
+    return v;
+}
+
+RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& design, int rivals,
+                          float trackGrip) {
+    RivalPlan plan;
+    if (rivals <= 0 || g.route.size() < 4 * kEvery) return plan;
+    Planner p(g, plan, trackGrip);
+    const std::vector<Vec3> back = reversed(g.route);
+    // The loops stay on the track: the far one short of its end, the one at the
+    // start beyond the start zone, clear of the player's jeep at the spawn.
+    Lane out = p.lane(g.route, kStartTrim, kEndTrim);
+    std::vector<int> farLoop = p.turnaround(g.route, g.route.size() - 1 - kEndTrim);
+    Lane home = p.lane(back, kEndTrim, kStartTrim);
+    std::vector<int> startLoop = p.turnaround(back, back.size() - 1 - kStartTrim);
+    for (const std::vector<int>* part : {&out.nodes, &farLoop, &home.nodes, &startLoop})
+        plan.loop.insert(plan.loop.end(), part->begin(), part->end());
+    for (size_t i = 0; i < plan.loop.size(); ++i)
+        p.link(plan.loop[i], plan.loop[(i + 1) % plan.loop.size()]);
+    const int outCount = static_cast<int>(out.nodes.size());
+    const int loopCount = static_cast<int>(plan.loop.size());
+    const int homeBegin = outCount + static_cast<int>(farLoop.size());
+    const int homeCount = static_cast<int>(home.nodes.size());
+    plan.raceLegEnd = outCount - 1;
+
+    if (design.sideTracks > 0 && !g.sideTracks.empty()) {
+        // Random walks over every track: from a waypoint before a junction the
+        // rival may turn off; the side track's way back joins the route either way.
+        for (size_t s = 0; s < g.sideTracks.size(); ++s) {
+            const std::vector<Vec3>& side = g.sideTracks[s];
+            // Every third side track ends nowhere: a rival that goes there stops.
+            const bool deadEnd = s % 3 == 1;
+            const size_t before = plan.waypoints.size();
+            Lane away = p.lane(side, kEvery, deadEnd ? 2 : kEndTrim);
+            // A dead end has no way back: a rival that goes there stays.
+            std::vector<Vec3> sideBack = reversed(side);
+            Lane toward = deadEnd ? Lane{} : p.lane(sideBack, kEndTrim, 3);
+            if (away.nodes.size() < 2 || (!deadEnd && toward.nodes.empty())) {
+                plan.waypoints.resize(before); // too short to drive
+                continue;
+            }
+            p.chain(away.nodes);
+            p.chain(toward.nodes);
+            if (deadEnd) {
+                plan.waypoints[away.nodes.back()].deadEnd = true;
+            } else {
+                std::vector<int> loop = p.turnaround(side, side.size() - 1 - kEndTrim);
+                p.link(away.nodes.back(), loop.front());
+                p.chain(loop);
+                p.link(loop.back(), toward.nodes.front());
+            }
+            size_t at = 0;
+            float best = 1e9f;
+            for (size_t i = 0; i < g.route.size(); ++i)
+                if (float d = (g.route[i] - side.front()).magnitude(); d < best) best = d, at = i;
+            // The route's waypoints just before the junction, in each direction.
+            int outBefore = -1, homeBefore = -1;
+            for (int i = 0; i < outCount; ++i)
+                if (out.along[i] + 3 <= at) outBefore = i;
+            for (int i = 0; i < homeCount; ++i)
+                if (g.route.size() - 1 - home.along[i] >= at + 3) homeBefore = i;
+            if (outBefore >= 0 && outBefore + 1 < outCount) {
+                p.link(out.nodes[outBefore], away.nodes.front());
+                if (!deadEnd) p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
+            }
+            if (homeBefore >= 0 && homeBefore + 1 < homeCount) {
+                p.link(home.nodes[homeBefore], away.nodes.front());
+                if (!deadEnd) p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
+            }
+        }
+        // Spread over both lanes of the route, each driving to the waypoint ahead.
+        for (int k = 0; k < rivals; ++k) {
+            bool outward = k % 2 == 0;
+            int count = outward ? outCount : homeCount;
+            int i = std::clamp(static_cast<int>((k / 2 + 0.5f) / ((rivals + 1) / 2) * count), 0,
+                               count - 2);
+            const Lane& lane = outward ? out : home;
+            RivalStart s = p.startAt(lane.nodes[i], lane.nodes[i + 1]);
+            s.waypoint = lane.nodes[i + 1];
+            plan.starts.push_back(s);
+        }
+        plan.loop.clear();
+        return plan;
+    }
+
+    // Fixed routes: the first rival just ahead of the player, the others on their
+    // way back towards the start, spread along the far part of the track.
+    for (int k = 0; k < rivals; ++k) {
+        int node; // loop index of the waypoint the rival stands at
+        if (k == 0) {
+            node = 0;
+        } else {
+            float f = rivals > 2 ? 0.35f + 0.5f * (k - 1) / (rivals - 2) : 0.5f;
+            // Returning: the home lane runs from the finish, so 1 - f of it is left.
+            node = homeBegin + std::clamp(static_cast<int>((1 - f) * homeCount), 0, homeCount - 2);
+        }
+        const int next = (node + 1) % loopCount;
+        RivalStart s = p.startAt(plan.loop[node], plan.loop[next]);
+        if (k == 0) {
+            // On the start line beside the player's jeep, a little ahead of it.
+            const Vec3 a = g.route[2], b = g.route[4];
+            Vec3 at = a + rightOf(flat(b - a)) * kBesideSpawn;
+            s.position = {at.x, g.heightAt(at.x, at.z) + 0.8f, at.z};
+            s.yaw = headingOf(b - a);
+            s.waypoint = 0;
+            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < 12)
+                ++s.waypoint;
+        } else {
+            s.waypoint = next;
+        }
+        plan.starts.push_back(s);
+    }
+    return plan;
+}
+
+} // namespace offroad

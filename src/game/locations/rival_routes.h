@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/locations/location_design.h"
+
+#include <vector>
+
+namespace offroad {
+
+// The rivals' waypoints of a location, planned from its tracks: one lane on
+// each side of every centre line (rivals keep right), a waypoint every 12 m,
+// and at a track's end a teardrop loop onto the other lane. Each waypoint's
+// speed limit, a squared speed in (m/s)², comes from the bends and grades just
+// ahead of it, lowered so that the limits after it can be met by braking.
+struct RivalWaypoint {
+    Vec3 position;         // on the ground, location frame, metres
+    float speed = 0;       // (m/s)²
+    std::vector<int> next; // successors for a random walk
+    bool deadEnd = false;  // no successors on purpose: the end of a side track
+};
+
+struct RivalStart {
+    Vec3 position;    // on the ground, location frame
+    float yaw = 0;    // degrees, facing the waypoint it drives to
+    int waypoint = 0; // the waypoint driven to first: an index into `loop` for a
+                      // fixed route, into `waypoints` for a random walk
+};
+
+struct RivalPlan {
+    std::vector<RivalWaypoint> waypoints;
+    // Fixed route: waypoint indices in driving order, out along the race track,
+    // round, back and round again. Empty when the rivals walk at random.
+    std::vector<int> loop;
+    int raceLegEnd = 0; // loop entries 0 .. raceLegEnd run from the start to the finish
+    std::vector<RivalStart> starts;
+};
+
+// `rivals` rivals; a location with side tracks gets random walks over all of its
+// tracks, the others a fixed route along the race track. The first fixed-route
+// rival starts just ahead of the player's spawn, the others come back along the
+// track towards it.
+// `trackGrip` is the track surface's grip (0.8 for grass): slippery tracks are
+// driven slower.
+RivalPlan planRivalRoutes(const GeneratedLocation& location, const LocationDesign& design,
+                          int rivals, float trackGrip = 0.8f);
+
+// The speed limit, m/s, at each point of a centre line (2 m apart) for a rival:
+// bends and steep descents, gathering speed from `startSpeed` at its first point,
+// and braking for what comes down to `endSpeed` at its last, on ground of `grip`
+// (for tests and tools).
+std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& line, float startSpeed = 1e9f,
+                                     float endSpeed = 1e9f, float grip = 0.8f);
+
+} // namespace offroad

@@ -1,0 +1,174 @@
+// The rivals' routes as the location tools plan them, and the rivals a race
+// location is built with.
+#include "game/locations/location_design.h"
+#include "game/locations/rival_routes.h"
+#include "support/scene_fixture.h"
+#include "vehicles/car_bot_script.h"
+#include "vehicles/way_point_script.h"
+
+#include <cmath>
+#include <set>
+
+using namespace offroad;
+
+namespace {
+
+// A centre line, points 2 m apart: `turnDeg` degrees of heading change per point
+// over points [bendFrom, bendTo), and `gradeDeg` of slope over the same points.
+std::vector<Vec3> line(int points, int bendFrom, int bendTo, float turnDeg, float gradeDeg) {
+    std::vector<Vec3> out;
+    Vec3 p;
+    float heading = 0;
+    for (int i = 0; i < points; ++i) {
+        out.push_back(p);
+        bool bend = i >= bendFrom && i < bendTo;
+        if (bend) heading += turnDeg;
+        float h = heading * 3.14159265f / 180, g = (bend ? gradeDeg : 0) * 3.14159265f / 180;
+        p = p + Vec3{std::sin(h) * std::cos(g), std::sin(g), std::cos(h) * std::cos(g)} * 2.0f;
+    }
+    return out;
+}
+
+float lowest(const std::vector<float>& v, size_t from, size_t to) {
+    float m = 1e9f;
+    for (size_t i = from; i < to; ++i)
+        m = std::min(m, v[i]);
+    return m;
+}
+
+LocationDesign raceDesign() {
+    LocationDesign d;
+    d.seed = 11;
+    d.size = 480;
+    d.hillHeight = 22;
+    d.routeLength = 650;
+    d.maxGrade = 9;
+    d.trackWidth = 8;
+    d.mudZones = 1;
+    return d;
+}
+
+} // namespace
+
+TEST(RivalSpeeds, SlowForBendsAndDescentsAndBrakeAheadOfThem) {
+    struct Case {
+        const char* what;
+        float turn, grade;
+        float lowestAtMost, lowestAtLeast; // m/s over the stretch
+    } cases[] = {
+        {"straight and level", 0, 0, 100, 18.9f},
+        {"gentle bend", 2, 0, 16, 9},
+        {"hairpin", 9, 0, 7, 5},
+        {"steep descent", 0, -14, 13, 8},
+        {"steep climb keeps its pace", 0, 14, 100, 18.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec3> l = line(200, 100, 120, c.turn, c.grade);
+        std::vector<float> v = rivalSpeedProfile(l);
+        const float low = lowest(v, 100, 120);
+        EXPECT_LE(low, c.lowestAtMost);
+        EXPECT_GE(low, c.lowestAtLeast);
+        // Before the stretch the limit falls no faster than braking allows.
+        for (size_t i = 60; i < 100; ++i)
+            EXPECT_LE(v[i] * v[i] - v[i + 1] * v[i + 1], 2 * 2.2f * 2 + 1e-3f) << i;
+    }
+    // Out of a loop and into the next: slow at both ends, gathering speed between.
+    std::vector<float> v = rivalSpeedProfile(line(200, 0, 0, 0, 0), 4.5f, 4.5f);
+    EXPECT_FLOAT_EQ(v.front(), 4.5f);
+    EXPECT_FLOAT_EQ(v.back(), 4.5f);
+    EXPECT_LT(v[10], 9);
+    EXPECT_FLOAT_EQ(v[100], 19);
+}
+
+TEST(RivalRoutes, FixedRouteRunsOutAndBackAsOneLoop) {
+    GeneratedLocation g = generateLocation(raceDesign());
+    RivalPlan plan = planRivalRoutes(g, raceDesign(), 3);
+    ASSERT_GT(plan.loop.size(), 50u);
+    // Every waypoint of the loop is on it once and leads to the next one.
+    std::set<int> seen(plan.loop.begin(), plan.loop.end());
+    EXPECT_EQ(seen.size(), plan.loop.size());
+    for (size_t i = 0; i < plan.loop.size(); ++i) {
+        const RivalWaypoint& w = plan.waypoints[plan.loop[i]];
+        ASSERT_EQ(w.next.size(), 1u);
+        EXPECT_EQ(w.next[0], plan.loop[(i + 1) % plan.loop.size()]);
+        EXPECT_GT(w.speed, 4.4f * 4.4f);
+        EXPECT_LE(w.speed, 19.0f * 19.0f + 1e-3f);
+        // Consecutive waypoints are further apart than the 5 m a rival switches at.
+        const Vec3 d = plan.waypoints[w.next[0]].position - w.position;
+        EXPECT_GT(std::hypot(d.x, d.z), 5.0f);
+        EXPECT_LT(std::hypot(d.x, d.z), 16.0f);
+    }
+    // The way out follows the race track from near its start to near its finish.
+    const Vec3 first = plan.waypoints[plan.loop[0]].position;
+    const Vec3 last = plan.waypoints[plan.loop[plan.raceLegEnd]].position;
+    EXPECT_LT((first - g.route.front()).magnitude(), 45);
+    EXPECT_LT((last - g.route.back()).magnitude(), 25);
+    // One rival just ahead of the player, two on their way back towards the start,
+    // the second one nearer to it.
+    ASSERT_EQ(plan.starts.size(), 3u);
+    EXPECT_LT((plan.starts[0].position - g.route.front()).magnitude(), 25);
+    EXPECT_EQ(plan.starts[0].waypoint, 0);
+    for (int k : {1, 2})
+        EXPECT_GT(plan.starts[k].waypoint, plan.raceLegEnd + 5);
+    EXPECT_GT(plan.starts[1].waypoint, plan.starts[2].waypoint);
+}
+
+TEST(RivalRoutes, RandomWalksCoverTheSideTracksWithDeadEnds) {
+    LocationDesign d = raceDesign();
+    d.size = 900;
+    d.routeLength = 1200;
+    d.sideTracks = 5;
+    GeneratedLocation g = generateLocation(d);
+    ASSERT_GE(g.sideTracks.size(), 3u);
+    RivalPlan plan = planRivalRoutes(g, d, 4);
+    EXPECT_TRUE(plan.loop.empty());
+    ASSERT_EQ(plan.starts.size(), 4u);
+    int deadEnds = 0, junctions = 0;
+    for (const RivalWaypoint& w : plan.waypoints) {
+        EXPECT_EQ(w.next.empty(), w.deadEnd);
+        deadEnds += w.deadEnd;
+        junctions += w.next.size() > 1;
+    }
+    EXPECT_GE(deadEnds, 1);
+    EXPECT_GE(junctions, 2 * static_cast<int>(g.sideTracks.size()) - 2);
+    // From a rival's first waypoint every side track can be reached.
+    std::set<int> reached;
+    std::vector<int> open = {plan.starts[0].waypoint};
+    while (!open.empty()) {
+        int w = open.back();
+        open.pop_back();
+        if (!reached.insert(w).second) continue;
+        for (int n : plan.waypoints[w].next)
+            open.push_back(n);
+    }
+    for (size_t i = 0; i < plan.waypoints.size(); ++i)
+        if (plan.waypoints[i].deadEnd) {
+            EXPECT_TRUE(reached.count(static_cast<int>(i))) << i;
+        }
+    EXPECT_EQ(reached.size(), plan.waypoints.size());
+}
+
+class RivalScene : public offroad::testing::SceneFixture {};
+
+TEST_F(RivalScene, RaceLocationHasItsRivalsOnTheirRoutes) {
+    loadScene("1");
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        eng::Object* rival = engine().find("Rival" + std::to_string(k));
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(rival->transform().parent(), nullptr);
+        auto* bot = rival->getComponent<carBotScript>();
+        ASSERT_NE(bot, nullptr);
+        EXPECT_FALSE(bot->randomTargets);
+        ASSERT_FALSE(bot->target.empty());
+        for (const auto& w : bot->target)
+            ASSERT_TRUE(w && w->getComponent<wayPointScript>());
+        EXPECT_EQ(bot->wColDrive.size(), 4u);
+    }
+    EXPECT_EQ(engine().find("Rival4"), nullptr);
+    // They set off at once: the countdown holds only the player.
+    auto* bot = engine().find("Rival1")->getComponent<carBotScript>();
+    stepSeconds(3, 0.02f);
+    EXPECT_GT(bot->sqrvelz, 4);
+}
