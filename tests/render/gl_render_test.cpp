@@ -341,6 +341,9 @@ TEST_F(GlRender, TheWindowIsOffscreenAndGivesItsDrawableSize) {
     EXPECT_EQ(render().screen().width(), 320);
     EXPECT_EQ(render().screen().height(), 240);
     EXPECT_GT(render().screen().dpi(), 0);
+    EXPECT_EQ(w->title(), "Offroad");
+    EXPECT_TRUE(w->hasIcon());
+    EXPECT_FALSE(w->setIcon("no/such/icon.png"));
 }
 
 } // namespace

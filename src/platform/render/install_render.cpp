@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -21,6 +22,10 @@ RenderSystem* installRender(Engine& engine, const RenderOptions& o) {
     if (o.backend == RenderBackend::GL) {
         WindowOptions wo;
         wo.title = o.title;
+        if (auto icon = Assets::resolve(o.icon))
+            wo.iconPath = *icon;
+        else
+            Log::warning("window icon " + o.icon + " is missing");
         wo.width = o.width;
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;

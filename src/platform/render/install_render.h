@@ -23,6 +23,7 @@ struct RenderOptions {
     bool vsync = true;
     int quality = 3; // QualitySettings level, 0..5
     std::string title = "Offroad";
+    std::string icon = "images/icon_64.png"; // asset shown as the window's icon
     // What the null back end reports (tests set what they need).
     RenderCapabilities nullCapabilities;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/window.h"
 
 #include "platform/core/log.h"
+#include "platform/render/image.h"
 
 #include <SDL.h>
 
@@ -54,6 +55,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o) {
     }
     w->window_ = win;
     w->id_ = SDL_GetWindowID(win);
+    if (!o.iconPath.empty()) w->setIcon(o.iconPath);
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
         Log::error(std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
@@ -158,6 +160,29 @@ void Window::makeCurrent() {
 
 void Window::setTitle(const std::string& title) {
     SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
+
+std::string Window::title() const {
+    return SDL_GetWindowTitle(static_cast<SDL_Window*>(window_));
+}
+
+bool Window::setIcon(const std::string& pngPath) {
+    Image img = loadImageFile(pngPath);
+    if (img.empty()) {
+        Log::warning("window icon " + pngPath + " cannot be read");
+        return false;
+    }
+    // The surface borrows the pixels; SDL copies them into the window's icon.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        img.rgba.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::warning(std::string("window icon: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), icon);
+    SDL_FreeSurface(icon);
+    hasIcon_ = true;
+    return true;
 }
 
 } // namespace eng

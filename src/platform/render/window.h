@@ -10,6 +10,7 @@ namespace eng {
 
 struct WindowOptions {
     std::string title = "Offroad";
+    std::string iconPath;           // PNG file for the title bar and task switcher; empty: none
     int width = 1280, height = 720; // window size in points (pixels at normal density)
     bool fullscreen = false;        // desktop-sized fullscreen
     bool vsync = true;
@@ -42,6 +43,11 @@ public:
     void swap();
     void makeCurrent();
     void setTitle(const std::string& title);
+    std::string title() const;
+    // Shows the PNG at that path as the window's icon; false (after a warning) when it
+    // cannot be read.
+    bool setIcon(const std::string& pngPath);
+    bool hasIcon() const { return hasIcon_; }
 
     bool isOffscreen() const { return offscreen_; }
     // Pixels of the drawable (larger than the window size on high-DPI screens).
@@ -65,6 +71,7 @@ private:
     bool offscreen_ = false;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool hasIcon_ = false;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
     float dpi_ = 96;
     DisplayOrientation orientation_ = DisplayOrientation::Unknown;

@@ -17,6 +17,7 @@ const std::vector<Art>& catalog() {
         addHudArt(v);
         addParticleArt(v);
         addTextureArt(v);
+        addIconArt(v);
         return v;
     }();
     return all;
