@@ -3,6 +3,8 @@
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
+#include "platform/data/assets.h"
+#include "platform/host/program_folder.h"
 
 #include <fstream>
 #include <iostream>
@@ -42,6 +44,14 @@ int main(int argc, char** argv) {
         for (auto& line : script.lines)
             if (line.words[0] == "screenshot") cl.host.offscreenRendering = true;
     }
+
+    // An installed game reads its data next to the program; a build tree reads the
+    // source's assets and the generated content.
+    eng::Assets::setRoots(eng::Assets::defaultRoots(eng::programFolder()));
+    std::string roots;
+    for (auto& r : eng::Assets::roots())
+        roots += (roots.empty() ? "" : ", ") + r;
+    eng::Log::info("assets: " + roots);
 
     GameHost host(cl.host);
     if (!host.start()) return 2;

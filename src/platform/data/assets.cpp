@@ -9,16 +9,27 @@ namespace eng {
 
 namespace {
 std::vector<std::string>& rootList() {
-    static std::vector<std::string> r = [] {
-        std::vector<std::string> v;
-        if (const char* env = std::getenv("OFFROAD_ASSETS")) v.push_back(env);
-        v.push_back(OFFROAD_ASSETS_DIR);
-        v.push_back(OFFROAD_GENERATED_DIR);
-        return v;
-    }();
+    static std::vector<std::string> r = Assets::defaultRoots("");
     return r;
 }
 } // namespace
+
+std::vector<std::string> Assets::defaultRoots(const std::string& programFolder) {
+    std::vector<std::string> v;
+    if (const char* env = std::getenv("OFFROAD_ASSETS"); env && *env) v.push_back(env);
+    if (!programFolder.empty()) {
+        auto installed =
+            (std::filesystem::path(programFolder) / OFFROAD_INSTALLED_DATA).lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed / "scenes/build.json", ec)) {
+            v.push_back(installed.string());
+            return v;
+        }
+    }
+    v.push_back(OFFROAD_ASSETS_DIR);
+    v.push_back(OFFROAD_GENERATED_DIR);
+    return v;
+}
 
 void Assets::setRoots(std::vector<std::string> roots) {
     rootList() = std::move(roots);
