@@ -44,7 +44,8 @@ void CarCameras::describe(eng::Fields<CarCameras>& f) {
         .field("yawAngle", &CarCameras::yawAngle)
         .field("pitchAngle", &CarCameras::pitchAngle)
         .field("isGameOver", &CarCameras::isGameOver)
-        .field("i", &CarCameras::i);
+        .field("i", &CarCameras::i)
+        .field("targetCentre", &CarCameras::targetCentre);
     f.operation("SetCamera", &CarCameras::SetCamera);
 }
 
@@ -181,14 +182,19 @@ void CarCameras::placeOrbit(const eng::Transform& followedTransform) {
         distance += readAxis(engine(), kMouseScrollWheel) * kScrollDistance;
         distance = eng::clamp(distance, distanceMin, distanceMax);
     }
-    eng::Vec3 position = rotation * eng::Vec3(0, 0, -distance) + followedTransform.position();
+    eng::Vec3 position = rotation * eng::Vec3(0, 0, -distance) + followPoint(followedTransform);
     cam.setRotation(rotation);
     cam.setPosition(position);
 }
 
+eng::Vec3 CarCameras::followPoint(const eng::Transform& followedTransform) const {
+    if (&followedTransform != target.get()) return followedTransform.position();
+    return followedTransform.transformPoint(targetCentre);
+}
+
 void CarCameras::placeOnMap(const eng::Transform& followedTransform) {
     eng::Transform& cam = *mTransform;
-    eng::Vec3 p = followedTransform.position();
+    eng::Vec3 p = followPoint(followedTransform);
     cam.setPosition({p.x, cam.position().y, p.z});
     eng::Vec3 own = cam.eulerAngles();
     cam.setEulerAngles({own.x, followedTransform.eulerAngles().y, own.z});
@@ -196,7 +202,7 @@ void CarCameras::placeOnMap(const eng::Transform& followedTransform) {
 
 void CarCameras::placeChase(const eng::Transform& followedTransform) {
     eng::Transform& cam = *mTransform;
-    eng::Vec3 p = followedTransform.position();
+    eng::Vec3 p = followPoint(followedTransform);
     eng::Vec3 e = followedTransform.eulerAngles();
     wantedYawRotationAngle = e.y + yawAngle;
     currentYawRotationAngle = eng::lerpAngle(cam.eulerAngles().y, wantedYawRotationAngle,

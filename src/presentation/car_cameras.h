@@ -39,6 +39,9 @@ public:
     float pitchAngle = -2.5f;        // metres added to `height` for the chase view's look point
     bool isGameOver = false;         // runs the end-of-race spin around the jeep while true
     int i = 0;                       // 4 keeps the chase view from turning towards its look point
+    // The point of the jeep the chase, orbit and map placements follow, in the jeep's own
+    // frame, metres (the middle of a jeep whose origin sits behind and above it).
+    eng::Vec3 targetCentre;
 
     // ---- moments
     void onStart() override;
@@ -68,6 +71,8 @@ private:
     void placeOrbit(const eng::Transform& followedTransform);
     void placeOnMap(const eng::Transform& followedTransform);
     void placeChase(const eng::Transform& followedTransform);
+    // Where the placements measure from: a marker's own position, else targetCentre.
+    eng::Vec3 followPoint(const eng::Transform& followedTransform) const;
 
     eng::Ref<eng::Transform> mtarget;  // what the camera follows: `target` or a marker child of it
     float rotationDamping = 3;         // speed factor of the chase view's yaw smoothing, 1/s

@@ -442,3 +442,45 @@ TEST_F(CarCamerasTest, SceneDataNamesTheFieldsAndSetCamera) {
     EXPECT_NE(setup->field("distance"), nullptr);
     EXPECT_NE(setup->field("height"), nullptr);
 }
+
+namespace {
+
+// A jeep whose origin sits away from its middle is framed by its targetCentre exactly as
+// a jeep with its origin at that point, in every mode that follows the jeep itself;
+// marker modes still sit on their markers.
+TEST_F(CarCamerasTest, PlacementsFollowTheTargetCentreMarkersTheirOwnPlace) {
+    const Vec3 centre{0, -0.6f, 2};
+    struct Case {
+        int mode;
+        const char* name;
+    };
+    const Case cases[] = {{0, "external"},    {2, "flybird"}, {5, "lateral"},
+                          {6, "mouse orbit"}, {7, "map"},     {8, "orbit from 5 m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraSceneOptions shifted;
+        shifted.rigFields["targetCentre"] = {centre.x, centre.y, centre.z};
+        load(shifted);
+        rig().SetCamera(c.mode);
+        step(300);
+        Vec3 middle = jeep().transformPoint(centre);
+        Vec3 position = camera().position();
+        eng::Quat rotation = camera().rotation();
+
+        CameraSceneOptions atMiddle;
+        atMiddle.jeepPosition = middle;
+        load(atMiddle);
+        rig().SetCamera(c.mode);
+        step(300);
+        expectNear(position, camera().position(), 1e-3f);
+        expectSameRotation(rotation, camera().rotation());
+    }
+    CameraSceneOptions shifted;
+    shifted.rigFields["targetCentre"] = {centre.x, centre.y, centre.z};
+    load(shifted);
+    rig().SetCamera(1);
+    step(2);
+    expectNear(camera().position(), marker(1).position(), 1e-4f);
+}
+
+} // namespace

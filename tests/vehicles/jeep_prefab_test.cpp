@@ -72,9 +72,9 @@ TEST_P(JeepPrefab, RootCarriesTheGameComponents) {
 
     auto* setup = jeep->getComponent<CameraSetup>();
     ASSERT_NE(setup, nullptr);
-    // The chase view starts 7 m behind the middle, 1.8 m above the wheel centres.
-    EXPECT_FLOAT_EQ(setup->distance - inModel({}).z, 7);
-    EXPECT_FLOAT_EQ(setup->height + inModel({}).y, 1.8f);
+    // Measured from the camera rigs' centre, the middle at the wheel centres.
+    EXPECT_FLOAT_EQ(setup->distance, 7);
+    EXPECT_FLOAT_EQ(setup->height, 1.8f);
     auto* drag = jeep->getComponent<DragTriggerScript>();
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->rb.get(), body);

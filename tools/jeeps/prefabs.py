@@ -156,9 +156,9 @@ def prefab(j):
             fenderHeight=j['fender'], beltHeight=j['belt'], bonnetLength=j['bonnet'],
             cabinLength=j['cabinLen'], cabinHeight=j['cabinH'], wheelWidth=R(0.26 + r * 0.15),
             treadBlocks=14, top=j['top'], modelOrigin=at([0, 0, 0]), **j['fit'])},
-        # The chase view from where it was with the origin in the middle: 7 m behind
-        # the middle, 1.8 m above the wheel centres.
-        {'class': 'CameraSetup', 'fields': dict(distance=R(7 + ORIGIN[2]), height=R(1.8 - ORIGIN[1]))},
+        # The camera rigs measure from the middle of the jeep at the wheel centres
+        # (their targetCentre): the chase view 1.8 m above it, the orbit from 7 m.
+        {'class': 'CameraSetup', 'fields': dict(distance=7, height=1.8)},
         {'class': 'DragTriggerScript', 'fields': dict(rb='.')},
         {'class': 'CarControl', 'fields': dict(fire='fire', smoke='smoke')},
         # No crashSounds here: on the jeep it would sound at every zone the jeep

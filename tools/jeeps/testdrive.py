@@ -134,9 +134,9 @@ objs.append({'name': 'PlayerSpawn', 'position': [0, 1.6, 0], 'components': [
 objs.append({'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 3, -8], 'components': [
     {'class': 'Camera', 'fields': {'fieldOfView': 60, 'nearClipPlane': 0.3, 'farClipPlane': 1000, 'clearFlags': 'Skybox'}},
     {'class': 'AudioListener'},
-    {'class': 'CarCameras'},
+    # Both rigs frame the middle of the jeep (0.6 m below and 2 m ahead of its origin).
+    {'class': 'CarCameras', 'fields': {'targetCentre': [0, -0.6, 2]}},
     {'class': 'cameraModeKey', 'fields': {'modeCount': 6}},
-    # Orbits the middle of the jeep (0.6 m below and 2 m ahead of its origin).
     {'class': 'OrbitDragCamera', 'enabled': False, 'fields': {'targetCentre': [0, -0.6, 2]}}]})
 objs.append({'name': 'DriveButtons', 'components': [{'class': 'TouchDriveButtons'}]})
 
