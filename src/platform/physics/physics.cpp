@@ -5,6 +5,7 @@
 #include "platform/data/assets.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_error.h"
+#include "platform/physics/ball_joint.h"
 #include "platform/physics/ground_surface.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
@@ -36,6 +37,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<MeshCollider>("MeshCollider");
     registry.add<TerrainCollider>("TerrainCollider");
     registry.add<WheelCollider>("WheelCollider");
+    registry.add<BallJoint>("BallJoint");
 }
 
 } // namespace eng

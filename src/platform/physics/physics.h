@@ -10,7 +10,7 @@ class ComponentRegistry;
 void installPhysics(Engine& engine);
 
 // Scene-data names: Rigidbody, BoxCollider, SphereCollider, CapsuleCollider,
-// MeshCollider, TerrainCollider, WheelCollider.
+// MeshCollider, TerrainCollider, WheelCollider, BallJoint.
 void registerPhysicsComponents(ComponentRegistry& registry);
 
 } // namespace eng

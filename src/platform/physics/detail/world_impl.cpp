@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/ball_joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/terrain_collider.h"
@@ -63,6 +64,9 @@ WorldImpl::WorldImpl(PhysicsWorld& owner)
 }
 
 WorldImpl::~WorldImpl() {
+    dropConstraints();
+    for (auto& j : joints_)
+        if (j->joint) j->joint->state_ = nullptr;
     for (auto& b : bodies_)
         removeFromWorld(*b);
     for (auto& s : colliders_)
@@ -206,6 +210,8 @@ void WorldImpl::detach(ColliderState& s) {
 void WorldImpl::flush() {
     if (!structureDirty_) return;
     structureDirty_ = false;
+    // Joints hold bodies' Bullet objects: out first, back once the bodies are built.
+    dropConstraints();
 
     // Bodies that left: out of the world; their colliders find a new home below.
     for (auto& b : bodies_) {
@@ -275,6 +281,7 @@ void WorldImpl::flush() {
         w->body_ = rb;
         if (rb) ++rb->state_->wheelCount;
     }
+    buildJoints();
 }
 
 btTransform WorldImpl::rigidFrame(const Transform& t) const {

@@ -11,6 +11,7 @@
 #include "platform/physics/ground_surface.h"
 #include "platform/physics/raycast_hit.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 namespace eng {
+class BallJoint;
 class RigidBody;
 class WheelCollider;
 class PhysicsWorld;
@@ -113,6 +115,21 @@ struct BodyState {
     int brakedWheels = 0;
 };
 
+// A ball joint's Bullet side.
+struct JointState {
+    BallJoint* joint = nullptr;                                 // nullptr once removed
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint; // while both bodies are there
+    BodyState* a = nullptr;                                     // the joint's own body
+    BodyState* b = nullptr;                                     // the connected body
+    btVector3 anchorB{0, 0, 0}; // the connected anchor in b's body frame
+    btVector3 gap{0, 0, 0};     // still to close, in b's body frame: frame B is at anchorB + gap
+    // The settings it was built from.
+    const Object* connected = nullptr;
+    Vec3 anchor, connectedAnchor, limit;
+    bool collide = false;
+    bool needsBuild = true;
+};
+
 // A trigger overlap or a touching pair, by the pair keys of its two sides (lo < hi).
 struct PairRecord {
     int lo = 0, hi = 0;
@@ -177,6 +194,8 @@ public:
     void removeCollider(Collider& c);
     void addBody(RigidBody& rb);
     void removeBody(RigidBody& rb);
+    void addJoint(BallJoint& j);
+    void removeJoint(BallJoint& j);
     void addWheel(WheelCollider& w);
     void removeWheel(WheelCollider& w);
     void markDirty() { structureDirty_ = true; }
@@ -216,6 +235,11 @@ private:
     void writeBack();
     void restoreSafeState(BodyState& b);
     void updateWheels(float dt);
+    void detectJointChanges();
+    void dropConstraints();
+    void buildJoints();
+    void buildJoint(JointState& j);
+    void closeJointGaps(float dt);
     btVector3 mountPoint(const WheelCollider& w, const BodyState& b) const;
     void collectEvents();
     void deliverEvents();
@@ -256,6 +280,7 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_; // id order
     std::vector<std::unique_ptr<BodyState>> bodies_;        // id order
     std::vector<WheelCollider*> wheels_;                    // id order
+    std::vector<std::unique_ptr<JointState>> joints_;       // creation order
     bool structureDirty_ = false;
     int nextId_ = 1;
     uint32_t stepCount_ = 0;

@@ -22,11 +22,13 @@ constexpr uint32_t kStaticTurns = 8;
 void WorldImpl::step(float dt) {
     ++stepCount_;
     detectChanges();
+    detectJointChanges();
     flush();
     syncBodies();
     syncStandalone();
     updateWheels(dt);
     applyDrag(dt);
+    closeJointGaps(dt);
     // Exactly one Bullet step of dt: no substeps, no interpolation.
     world_.stepSimulation(dt, 0, dt);
     aabbsStale_ = true;
