@@ -6,6 +6,9 @@
 #include "vehicles/crash_sounds.h"
 #include "vehicles/drag_trigger_script.h"
 #include "vehicles/jeep_spawner.h"
+#include "vehicles/tow_hitch.h"
+#include "vehicles/trailer_control.h"
+#include "vehicles/trailer_model.h"
 #include "vehicles/way_point_script.h"
 #include "vehicles/wheel_align.h"
 
@@ -20,6 +23,10 @@ void registerVehicleComponents(eng::ComponentRegistry& r) {
     r.add<wayPointScript>("wayPointScript");
     r.add<wayScript>("wayScript");
     r.add<wheelAlign>("wheelAlign");
+    r.add<TrailerControl>("TrailerControl");
+    r.add<TrailerModel>("TrailerModel");
+    r.add<TowBall>("TowBall");
+    r.add<TrailerHitch>("TrailerHitch");
 }
 
 } // namespace offroad

@@ -108,6 +108,10 @@ def prefab(j):
     def marker(name, pos, rot):
         return dict(name=name, position=at(pos), rotation=rot)
     col = lambda c: [R(x) for x in c] + [1]
+    def solid(name, mesh, pos, scale, color):
+        return dict(name=name, position=[R(p) for p in pos], scale=scale, components=[
+            {'class': 'MeshFilter', 'fields': {'mesh': mesh}},
+            {'class': 'MeshRenderer', 'fields': {'materials': [{'shader': 'lit', 'color': color}]}}])
     lowerLen = wb + 0.5
     children = [
         box('ColliderLower', [0, (j['fender'] + 0.05 + 0.08) / 2, 0], [j['tub'], j['fender'] + 0.05 - 0.08, lowerLen]),
@@ -119,6 +123,10 @@ def prefab(j):
         marker('Main_Camera_OnBoard', [-0.36, j['belt'] + 0.42, zFront - 0.65], [4, 0, 0]),
         marker('Main_Camera_WheelRL', [-j['width'] / 2 - 0.75, 0.2, -wb / 2 - 1.9], [4, 14, 0]),
         marker('Main_Camera_Bottom_Right', [j['width'] / 2 + 0.7, -0.1, wb / 2 + 2.0], [-4, 196, 0]),
+        # The tow ball, 0.48 m above level ground behind the spare wheel, with its bar.
+        dict(name='TowBall', position=at([0, 0.48 - r, -hl - 0.3]), components=[{'class': 'TowBall'}],
+             children=[solid('Bar', 'cube', [0, -0.04, 0.17], [0.07, 0.07, 0.36], col(j['colors']['trim'])),
+                       solid('Ball', 'sphere', [0, 0.02, 0], [0.09, 0.09, 0.09], [0.55, 0.55, 0.58, 1])]),
         dict(name='smoke', active=False, position=at([0, j['belt'] + 0.12, hl - j['bonnet'] * 0.45]),
              components=[{'class': 'PuffEmitter', 'fields': dict(
                  texture='images/particle_smoke.png', startColor=[0.3, 0.3, 0.3, 0.75],

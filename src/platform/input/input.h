@@ -39,6 +39,7 @@ enum class Key {
     H,
     L,
     N,
+    T,
     Num1,
     Num2,
     Num3,

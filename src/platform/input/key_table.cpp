@@ -38,6 +38,7 @@ const KeyInfo kKeys[] = {
     {Key::H, "h", SDL_SCANCODE_H},
     {Key::L, "l", SDL_SCANCODE_L},
     {Key::N, "n", SDL_SCANCODE_N},
+    {Key::T, "t", SDL_SCANCODE_T},
     {Key::Num1, "1", SDL_SCANCODE_1},
     {Key::Num2, "2", SDL_SCANCODE_2},
     {Key::Num3, "3", SDL_SCANCODE_3},

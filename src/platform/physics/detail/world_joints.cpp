@@ -112,6 +112,10 @@ void WorldImpl::buildJoint(JointState& s) {
                     limitOf(j.angularLimit.z, kMaxOther));
     c->setAngularLowerLimit(-limit);
     c->setAngularUpperLimit(limit);
+    for (int axis = 0; axis < 3; ++axis) {
+        c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+        c->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+    }
     world_.addConstraint(c.get(), !j.enableCollision);
     a.rigid->activate(true);
     b.rigid->activate(true);

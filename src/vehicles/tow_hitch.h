@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/engine.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+template <class C>
+class Fields;
+class BallJoint;
+class UiText;
+} // namespace eng
+
+namespace offroad {
+
+class TrailerControl;
+
+// The tow ball at the back of a player's jeep: the point a trailer's coupling hitches
+// to. One trailer at a time.
+class TowBall : public eng::Component {
+public:
+    static void describe(eng::Fields<TowBall>& f);
+
+    eng::Ref<eng::Object> hitched; // the coupling on this ball, or empty
+};
+
+// A trailer's coupling: when a jeep's free tow ball is within `reach` of it, the T key
+// or the HUD button hitches the trailer (a ball joint on the coupling holds the ball,
+// and the trailer's isConnected is set); the same unhitches it. The button shows
+// only while there is something to hitch or unhitch.
+class TrailerHitch : public eng::Component {
+public:
+    static void describe(eng::Fields<TrailerHitch>& f);
+
+    eng::Ref<TrailerControl> trailer;   // told whether it is connected
+    eng::Ref<eng::BallJoint> joint;     // on the coupling; its connectedBody is the ball
+    float reach = 1.0f;                 // m between ball and coupling for hitching
+    eng::Ref<eng::Object> hitchButton;  // HUD button, shown while it can act
+    eng::Ref<eng::UiText> hitchCaption; // the button's caption
+    std::vector<std::string> hitchText{"Hitch", "Прицепить"}; // English, Russian
+    std::vector<std::string> unhitchText{"Unhitch", "Отцепить"};
+
+    void onStart() override;
+    void onFrame() override;
+
+    // Hitches to the nearest free tow ball within reach, if the jeep faces along the
+    // trailer closely enough for the joint's turn limit.
+    void Hitch();
+    void Unhitch();
+    // Unhitches when hitched, hitches otherwise (the T key and the HUD button).
+    void ToggleHitch();
+
+    bool isHitched() const;
+    // The nearest free tow ball that Hitch would take, or nullptr.
+    TowBall* ballInReach() const;
+
+private:
+    void showButton();
+    eng::Ref<TowBall> ball_; // the ball hitched to
+};
+
+} // namespace offroad
