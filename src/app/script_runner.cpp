@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -166,6 +167,36 @@ bool ScriptRunner::execute(const ScriptLine& line) {
         float v;
         if (!toFloat(w[2], v)) return bad("axis takes a value");
         if (needInput()) input->overrideAxis(w[1], v);
+    } else if (cmd == "drive") {
+        // Steers OBJECT towards the point (X, Z) by the Horizontal axis and holds up to
+        // KMH by the Vertical one, as a player with a steady hand would, then lets go.
+        eng::Object* o = object(w[1]);
+        float x, z, seconds, kmh;
+        if (!toFloat(w[2], x) || !toFloat(w[3], z) || !toFloat(w[4], seconds) ||
+            !toFloat(w[5], kmh) || seconds < 0)
+            return bad("drive OBJECT X Z SECONDS KMH");
+        if (!o) {
+            failure(line, "no object '" + w[1] + "'");
+            return true;
+        }
+        if (!needInput()) return true;
+        const float dt = host_.options().frameTime;
+        eng::Vec3 last = o->transform().position();
+        for (float elapsed = 0; elapsed + 1e-6f < seconds && !engine.quitRequested();
+             elapsed += dt) {
+            eng::Vec3 at = o->transform().position(), ahead = o->transform().forward();
+            float speed = dt > 0 ? eng::Vec3{at.x - last.x, 0, at.z - last.z}.magnitude() / dt : 0;
+            last = at;
+            // Degrees to turn, right positive, as the world's yaw counts.
+            float error = std::atan2(x - at.x, z - at.z) - std::atan2(ahead.x, ahead.z);
+            error = std::remainder(error, 2 * eng::kPi) * eng::kRad2Deg;
+            input->overrideAxis("Horizontal", std::clamp(error / 30.0f, -1.0f, 1.0f));
+            input->overrideAxis("Vertical", speed * 3.6f < kmh ? 1.0f : 0.0f);
+            host_.frame(dt);
+        }
+        input->overrideAxis("Horizontal", std::nanf(""));
+        input->overrideAxis("Vertical", std::nanf(""));
+        frames(1);
     } else if (cmd == "load") {
         engine.loadScene(w[1]);
         frames(1);
@@ -324,6 +355,27 @@ bool ScriptRunner::printForm(const std::vector<std::string>& w, size_t& at, std:
             shown = "position " + path + " " + formatNumber(p.x) + " " + formatNumber(p.y) + " " +
                     formatNumber(p.z);
         }
+    } else if (what == "distance") {
+        // distance OBJECT OTHER, or distance OBJECT X Y Z: metres between them.
+        if (!need(2)) return false;
+        const std::string path = w[at++];
+        eng::Object* o = object(path);
+        eng::Vec3 p;
+        std::string to;
+        bool found = true;
+        if (at + 3 <= w.size() && toFloat(w[at], p.x) && toFloat(w[at + 1], p.y) &&
+            toFloat(w[at + 2], p.z)) {
+            to = w[at] + " " + w[at + 1] + " " + w[at + 2];
+            at += 3;
+        } else {
+            to = w[at++];
+            eng::Object* other = object(to);
+            if (other) p = other->transform().position();
+            found = other != nullptr;
+        }
+        shown = "distance " + path + " " + to + " = " +
+                (!o || !found ? std::string("missing")
+                              : formatNumber((o->transform().position() - p).magnitude()));
     } else if (what == "timescale") {
         shown = "timescale " + formatNumber(engine.time().timeScale);
     } else if (what == "time") {
@@ -371,6 +423,14 @@ bool ScriptRunner::expect(const ScriptLine& line) {
         std::string value = shown.substr(shown.find(" = ") + 3);
         ok =
             sameValue(expectString ? eng::Json(expected) : parseLoose(expected), parseLoose(value));
+    } else if (form == "distance") {
+        // "above D" or "below D" metres.
+        std::istringstream ex(expected);
+        std::string how;
+        float limit = 0, d = 0;
+        std::string value = shown.substr(shown.find(" = ") + 3);
+        if ((ex >> how >> limit) && toFloat(value, d))
+            ok = how == "above" ? d > limit : (how == "below" && d < limit);
     } else if (form == "position") {
         std::istringstream a(shown.substr(9 + w[2].size() + 1)), b(expected);
         float x, y, z, ex, ey, ez;

@@ -51,6 +51,12 @@ TEST_F(Scripts, ExitStatusTellsHeldExpectsFailedOnesAndBadScripts) {
          "FAILED line 2"},
         {"set Logger MomentLogger frameLines 7\nexpect field Logger MomentLogger frameLines 7.0\n",
          0, ""},
+        {"teleport Logger 3 4 0\nexpect distance Logger 0 0 0 below 5.01\n"
+         "expect distance Logger 0 0 0 above 4.99\nexpect distance Panel Logger above 4.99\n",
+         0, ""},
+        {"teleport Logger 3 4 0\nexpect distance Logger 0 0 0 above 6\n", 1,
+         "found: distance Logger 0 0 0 = 5"},
+        {"expect distance Logger Nothing below 1\n", 1, "= missing"},
         {"call Logger MomentLogger NoSuchOperation\n", 1, "has no operation"},
         {"jump 3\n", 2, "unknown command 'jump'"},
         {"frames\n", 2, "wrong number of words"},
@@ -70,11 +76,12 @@ TEST_F(Scripts, PrintFormsShowWhatTheyAreAskedFor) {
         "cameraFar\n"
         "print store nothing\nprint scene\nprint active Panel\nprint field Logger MomentLogger "
         "label\n"
-        "teleport Logger 1 2 3\nprint position Logger\nprint timescale\n");
+        "teleport Logger 1 2 3\nprint position Logger\nprint timescale\n"
+        "print distance Logger 1 2 0\n");
     EXPECT_EQ(out.str(),
               "store language = 1\nstore cameraFar = 2.5\nstore nothing absent\nscene sandbox 13\n"
               "active Panel false\nfield Logger MomentLogger label = \"a\"\nposition Logger 1 2 3\n"
-              "timescale 1\n");
+              "timescale 1\ndistance Logger 1 2 0 = 3\n");
 }
 
 TEST(CommandLine, BadOptionsAreOneLineErrors) {

@@ -61,6 +61,19 @@ NEXT_TRACK = {"landscape": "track12"}
 # What the trunks, rocks and arch posts sound like when a jeep runs into one.
 CRASH_CLIPS = ["sounds/crash1.wav", "sounds/crash2.wav", "sounds/crash3.wav"]
 
+# Trailers parked on a scene's tracks: (root name, track, metres along it, metres to its
+# right). The free ride's stands beside the trailer-tow errand's start on side track 3.
+TRAILERS = {"landscape": [("Trailer", 3, 36, 5)]}
+# Metres above the ground of a trailer's root: its wheels' radius and a little.
+TRAILER_HEIGHT = 0.42
+
+
+def trailer_objects(scene_name):
+    return [{"prefab": "Trailers/cargoTrailer", "name": name, "components": [
+        {"class": "PlaceOnTrack", "fields": dict(track=track, at=at, side=side,
+                                                 height=TRAILER_HEIGHT)}]}
+            for name, track, at, side in TRAILERS.get(scene_name, [])]
+
 # Sky, fog and sun per look: RenderSettings fields, the sun's rotation and Light fields.
 LIGHTING = {
     "meadow": (dict(ambientLight=[0.46, 0.48, 0.53, 1], fog=True, fogMode="Linear",
@@ -149,7 +162,7 @@ def scene(name, design, time_to_win, look, race):
             {"class": "Light", "fields": dict(type="Directional", **sun)}]},
         {"name": "Location", "components": [{"class": "LocationBuilder", "fields": builder}]},
         {"name": "PlayerSpawn"},
-    ] + race + missions}
+    ] + race + missions + trailer_objects(name)}
 
 
 def dumps(v, indent=0):
