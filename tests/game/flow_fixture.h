@@ -81,6 +81,7 @@ inline constexpr eng::Rect freeRide{160, 230, 160, 30}, exit{440, 30, 25, 25};
 inline constexpr eng::Rect message{120, 80, 240, 160};
 inline constexpr eng::Rect left{20, 130, 30, 30}, right{430, 130, 30, 30};
 inline constexpr eng::Rect back{6, 285, 70, 30}, next{405, 285, 70, 30};
+inline constexpr eng::Rect money{82, 293, 122, 20};
 inline constexpr eng::Rect low{170, 10, 140, 40}, medium{170, 60, 140, 40}, high{170, 110, 140, 40};
 inline constexpr eng::Rect tilt{80, 160, 130, 40}, buttons{260, 160, 130, 40};
 inline constexpr eng::Rect particles{80, 220, 130, 40}, decals{260, 220, 130, 40};

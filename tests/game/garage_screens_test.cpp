@@ -365,5 +365,29 @@ TEST_F(GarageScreens, TheTurntableTurnsSlowlyWithTheJeep) {
                 0.5f);
 }
 
+TEST_F(GarageScreens, JeepScreenShowsTheStoredMoneyInASmallLabelClearOfTheControls) {
+    struct Case {
+        int stored; // -1: absent
+        int language;
+        const char* caption;
+    } cases[] = {{-1, 0, "Money: 0$"}, {1500, 0, "Money: 1500$"}, {300, 1, "Деньги: 300$"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.stored >= 0) store->setInt("playerMoney", c.stored);
+        store->setInt("language", c.language);
+        changeCarScript& g = onJeepScreen();
+        EXPECT_EQ(g.moneyCaption(), c.caption);
+        EXPECT_TRUE(drewAt("images/panel.png", ui::money));
+    }
+    // Beside the back button, under the browse arrows and the locked-jeep message.
+    auto apart = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    for (const eng::Rect& r : {ui::back, ui::next, ui::left, ui::right, ui::message})
+        EXPECT_TRUE(apart(r, ui::money)) << r.x << ", " << r.y;
+    enterGarage();
+    EXPECT_FALSE(drewAt("images/panel.png", ui::money)) << "only on the jeep screen";
+}
+
 } // namespace
 } // namespace offroad::testing

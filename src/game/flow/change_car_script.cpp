@@ -40,6 +40,8 @@ void changeCarScript::describe(eng::Fields<changeCarScript>& f) {
         .field("car5Locked", &C::car5Locked)
         .field("carIndex", &C::carIndex)
         .field("playerMoney", &C::playerMoney)
+        .field("moneyText", &C::moneyText)
+        .field("moneyStyle", &C::moneyStyle)
         .field("circle", &C::circle)
         .field("loadingText", &C::loadingText)
         .field("loadingStyle", &C::loadingStyle)
@@ -157,6 +159,10 @@ const std::string& changeCarScript::text(const Texts& texts) const {
     return textIn(texts, language);
 }
 
+std::string changeCarScript::moneyCaption() const {
+    return text(moneyText) + std::to_string(playerMoney) + "$";
+}
+
 void changeCarScript::onGui() {
     if (!eng::Gui::of(engine())) return;
     AutoResize(480, 320);
@@ -217,6 +223,8 @@ void changeCarScript::drawJeep() {
         ShowCar();
     }
     if (gui.button(Rect(6, 285, 70, 30), text(back), buttons)) scene = 0;
+    // The money earned on errands, small, beside the back button.
+    gui.label(Rect(82, 293, 122, 20), moneyCaption(), moneyStyle);
 
     const bool known = carIndex >= 0 && static_cast<size_t>(carIndex) < carLocked.size();
     const bool locked = !known || carLocked[static_cast<size_t>(carIndex)] != 0;

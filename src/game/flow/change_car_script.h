@@ -43,8 +43,10 @@ public:
     eng::GuiStyle exitButton;
     Texts car2Locked, car3Locked, car4Locked, car5Locked; // why jeeps 2 to 5 are locked
     int carIndex = 0;                                     // jeep shown, from 0
-    int playerMoney = 0;                                  // stored mission money; kept, not shown
-    eng::Ref<eng::Object> circle;                         // the turntable under the jeep
+    int playerMoney = 0;                                  // stored mission money
+    Texts moneyText;              // caption of the money label on the jeep screen, before "500$"
+    eng::GuiStyle moneyStyle;     // its style
+    eng::Ref<eng::Object> circle; // the turntable under the jeep
     Texts loadingText;
     eng::GuiStyle loadingStyle;
     bool isLoading = false;            // a location scene is loading
@@ -73,6 +75,8 @@ public:
     void RotateCar();
 
     float cameraDistance() const { return cameraFar; }
+    // The jeep screen's money label: "Money: 1500$" in the language shown.
+    std::string moneyCaption() const;
 
 private:
     // Maps the screenWidth x screenHeight canvas onto the whole screen (stretched).
