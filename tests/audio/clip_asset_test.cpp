@@ -123,7 +123,7 @@ TEST_F(ClipAssets, BadClipValuesAreDataErrors) {
         {R"({"clip": "sounds/nothing.wav"})", "/fields/clip", "no such sound asset"},
         {R"({"clip": 5})", "/fields/clip", "a sound asset path"},
         {R"({"sounds": ["sounds/beep.wav", "sounds/nothing.wav"]})", "/fields/sounds/1",
-         "a readable WAV"},
+         "a readable sound asset"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

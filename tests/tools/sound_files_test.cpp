@@ -1,5 +1,8 @@
-// Checks the WAV files soundgen writes into the generated sounds folder: headers the audio
-// backend can read, lengths the game expects, headroom, and loops without a click at the seam.
+// Checks the sound files soundgen writes into the generated sounds folder (WAV effects, Ogg
+// Vorbis music): headers the audio backend can read, lengths the game expects, headroom, and
+// loops without a click at the seam.
+#include "platform/audio/vorbis_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +79,28 @@ void loadWav(const std::string& path, Wav& wav) {
     FAIL() << path << " has no data chunk";
 }
 
+// Decodes an Ogg Vorbis file whole through the game's streaming decoder.
+void loadOgg(const std::string& path, Wav& wav) {
+    std::string why;
+    auto stream = eng::VorbisStream::open(path, &why);
+    ASSERT_NE(stream, nullptr) << path << ": " << why;
+    wav.channels = stream->channels();
+    wav.sampleRate = stream->sampleRate();
+    std::vector<int16_t> block(size_t(4096 * wav.channels));
+    for (int64_t got; (got = stream->read(block.data(), 4096)) > 0;)
+        for (size_t i = 0; i < size_t(got * wav.channels); ++i)
+            wav.samples.push_back(float(block[i]) / 32768.0f);
+    EXPECT_EQ(int64_t(wav.frames()), stream->frames()) << "the stated length is the decoded one";
+}
+
+void loadSound(const std::string& file, Wav& wav) {
+    const std::string path = std::string(OFFROAD_GENERATED_DIR) + "/sounds/" + file;
+    if (path.ends_with(".ogg"))
+        loadOgg(path, wav);
+    else
+        loadWav(path, wav);
+}
+
 struct SoundCase {
     const char* file;
     int channels;
@@ -92,7 +117,7 @@ class SoundFile : public testing::TestWithParam<SoundCase> {};
 TEST_P(SoundFile, IsReadableWithExpectedLengthAndHeadroom) {
     const SoundCase& c = GetParam();
     Wav wav;
-    ASSERT_NO_FATAL_FAILURE(loadWav(std::string(OFFROAD_GENERATED_DIR) + "/sounds/" + c.file, wav));
+    ASSERT_NO_FATAL_FAILURE(loadSound(c.file, wav));
     EXPECT_EQ(wav.channels, c.channels);
     EXPECT_TRUE(wav.sampleRate == 22050 || wav.sampleRate == 44100) << wav.sampleRate;
     EXPECT_GE(wav.seconds(), c.minSeconds);
@@ -110,7 +135,7 @@ TEST_P(SoundFile, IsReadableWithExpectedLengthAndHeadroom) {
 TEST_P(SoundFile, JoinsWithoutAClick) {
     const SoundCase& c = GetParam();
     Wav wav;
-    ASSERT_NO_FATAL_FAILURE(loadWav(std::string(OFFROAD_GENERATED_DIR) + "/sounds/" + c.file, wav));
+    ASSERT_NO_FATAL_FAILURE(loadSound(c.file, wav));
     const size_t n = wav.frames();
     ASSERT_GT(n, 2u);
     for (int ch = 0; ch < wav.channels; ++ch) {
@@ -137,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Generated, SoundFile,
                                          SoundCase{"ui_click.wav", 1, 0.02, 0.3, false},
                                          SoundCase{"skid.wav", 1, 0.5, 4.0, true},
                                          SoundCase{"wind.wav", 1, 2.0, 10.0, true},
-                                         SoundCase{"music1.wav", 2, 60.0, 90.0, true},
-                                         SoundCase{"music2.wav", 2, 60.0, 90.0, true},
-                                         SoundCase{"music3.wav", 2, 60.0, 90.0, true}),
+                                         SoundCase{"music1.ogg", 2, 60.0, 90.0, true},
+                                         SoundCase{"music2.ogg", 2, 60.0, 90.0, true},
+                                         SoundCase{"music3.ogg", 2, 60.0, 90.0, true}),
                          [](const testing::TestParamInfo<SoundCase>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));

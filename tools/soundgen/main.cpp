@@ -1,6 +1,8 @@
-// soundgen OUTPUT_DIR: writes every sound effect and music track of the game as WAV files.
+// soundgen OUTPUT_DIR: writes every sound effect of the game as a WAV file and every music
+// track as an Ogg Vorbis file (the game streams music instead of holding it decoded).
 // Each file is made on its own thread; every generator seeds its own random source, so the
 // bytes are the same on every run.
+#include "ogg_file.h"
 #include "sounds.h"
 #include "wav_file.h"
 
@@ -26,9 +28,9 @@ int main(int argc, char** argv) {
     }
     using soundgen::Audio;
     const std::vector<std::pair<std::string, std::function<Audio()>>> files = {
-        {"music1.wav", [] { return soundgen::makeMusic(1); }},
-        {"music2.wav", [] { return soundgen::makeMusic(2); }},
-        {"music3.wav", [] { return soundgen::makeMusic(3); }},
+        {"music1.ogg", [] { return soundgen::makeMusic(1); }},
+        {"music2.ogg", [] { return soundgen::makeMusic(2); }},
+        {"music3.ogg", [] { return soundgen::makeMusic(3); }},
         {"engine_loop.wav", soundgen::makeEngineLoop},
         {"crash1.wav", [] { return soundgen::makeCrash(1); }},
         {"crash2.wav", [] { return soundgen::makeCrash(2); }},
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, make] : files) {
         const std::string path = (dir / name).string();
         jobs.push_back(std::async(std::launch::async, [path, make] {
-            if (soundgen::writeWav(path, make())) return true;
+            const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+            if (ogg ? soundgen::writeOgg(path, make()) : soundgen::writeWav(path, make()))
+                return true;
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             return false;
         }));

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/vorbis_stream.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
@@ -54,7 +55,17 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<int16_t> samples, 
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::streamed(const std::string& filePath, std::string* error) {
+    auto stream = VorbisStream::open(filePath, error);
+    if (!stream) return nullptr;
+    std::shared_ptr<AudioClip> c(new AudioClip(stream->channels(), stream->sampleRate(), filePath));
+    c->frames_ = stream->frames();
+    c->streamFile_ = filePath;
+    return c;
+}
+
 float AudioClip::sample(int64_t frame, int channel) const {
+    if (isStreamed()) return 0;
     size_t i = size_t(frame) * size_t(channels_) + size_t(channel);
     if (format_ == SampleFormat::Float32) return samplesFloat_[i];
     return float(samples16_[i]) / 32768.0f;
@@ -66,10 +77,15 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& assetPath, std::st
     std::string why;
     std::shared_ptr<AudioClip> clip;
     if (auto file = Assets::resolve(assetPath)) {
-        try {
-            clip = readWavFile(*file);
-        } catch (const WavError& e) {
-            why = e.what();
+        const bool ogg = assetPath.size() > 4 && assetPath.ends_with(".ogg");
+        if (ogg) {
+            clip = streamed(*file, &why);
+        } else {
+            try {
+                clip = readWavFile(*file);
+            } catch (const WavError& e) {
+                why = e.what();
+            }
         }
     } else {
         why = "no such sound asset (looked in every asset root)";

@@ -13,6 +13,9 @@ enum class SampleFormat { Int16, Float32 };
 // A sound: interleaved PCM samples (mono or stereo) at a sample rate. Clips are
 // immutable once made, so many sources can share one and back ends can keep
 // their own copy (an OpenAL buffer) keyed by id().
+//
+// A streamed clip (music, from an Ogg Vorbis file) holds no samples, only its
+// file's path and shape; a back end decodes it piece by piece while it plays.
 class AudioClip {
 public:
     // Interleaved samples (left, right, left, ... for stereo). Throws
@@ -23,8 +26,14 @@ public:
     static std::shared_ptr<AudioClip> fromSamples(std::vector<int16_t> samples, int channels,
                                                   int sampleRate, std::string name = "");
 
-    // The clip of a WAV asset ("sounds/crash1.wav", found through Assets::resolve),
-    // read once and cached by path. nullptr after logging why when it is missing or
+    // A streamed clip of an Ogg Vorbis file (full path); nullptr, with the reason in
+    // `error` when given, when the file is missing or not mono or stereo Vorbis.
+    static std::shared_ptr<AudioClip> streamed(const std::string& filePath,
+                                               std::string* error = nullptr);
+
+    // The clip of a sound asset ("sounds/crash1.wav", found through Assets::resolve),
+    // read once and cached by path: a WAV file is decoded whole, an ".ogg" file
+    // becomes a streamed clip. nullptr after logging why when it is missing or
     // malformed; `error` (when given) receives the reason instead of the log.
     static std::shared_ptr<AudioClip> load(const std::string& assetPath,
                                            std::string* error = nullptr);
@@ -44,8 +53,12 @@ public:
     // The samples in the clip's own format; the other vector is empty.
     const std::vector<int16_t>& samples16() const { return samples16_; }
     const std::vector<float>& samplesFloat() const { return samplesFloat_; }
-    // One sample as a float in [-1, 1], whatever the format.
+    // One sample as a float in [-1, 1], whatever the format (0 for a streamed clip).
     float sample(int64_t frame, int channel) const;
+
+    bool isStreamed() const { return !streamFile_.empty(); }
+    // The Ogg Vorbis file a streamed clip is decoded from (full path); else empty.
+    const std::string& streamFile() const { return streamFile_; }
 
     // Unique among all clips made in this run; back ends cache by it.
     uint64_t id() const { return id_; }
@@ -61,6 +74,7 @@ private:
     std::vector<float> samplesFloat_;
     std::string name_;
     std::string assetPath_;
+    std::string streamFile_;
     uint64_t id_;
 };
 

@@ -12,7 +12,8 @@ void readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
     if (!j.is_string()) ctx.fail("a sound asset path (string) or null", j);
     std::string why;
     auto clip = AudioClip::load(j.get<std::string>(), &why);
-    if (!clip) ctx.fail("a readable WAV sound asset", j.get<std::string>() + ": " + why);
+    if (!clip)
+        ctx.fail("a readable sound asset (WAV or Ogg Vorbis)", j.get<std::string>() + ": " + why);
     v = std::move(clip);
 }
 

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-// Loads (or takes from the cache) the named WAV asset; null or "" is no clip. A
+// Loads (or takes from the cache) the named WAV or Ogg asset; null or "" is no clip. A
 // missing or malformed file is a DataError naming the file, path and reason.
 void readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx);
 // The asset path, or null for no clip and for clips made in code.

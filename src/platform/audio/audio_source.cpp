@@ -18,7 +18,8 @@ void AudioSource::describe(Fields<AudioSource>& f) {
         .field("mute", &AudioSource::mute)
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance);
+        .field("maxDistance", &AudioSource::maxDistance)
+        .field("output", &AudioSource::output);
     f.operation("play", &AudioSource::play)
         .operation("stop", &AudioSource::stop)
         .operation("pause", &AudioSource::pause)
@@ -56,6 +57,7 @@ void AudioSource::onDisable() {
 VoiceParams AudioSource::params(float volumeScale) const {
     VoiceParams p;
     p.gain = mute ? 0.0f : volume * volumeScale;
+    if (system_) p.gain *= system_->groupVolume(output);
     p.pitch = pitch;
     p.loop = loop;
     p.spatial = spatialBlend >= 0.5f;

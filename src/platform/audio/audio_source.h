@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -30,6 +31,9 @@ public:
     float spatialBlend = 0;
     float minDistance = 1;   // metres; full volume inside
     float maxDistance = 500; // metres; no further fall-off beyond
+    // The mixer group the source plays into, by name ("music"; "" is the default
+    // group of every other sound): its volume (AudioSystem::setGroupVolume) scales `volume`.
+    std::string output;
 
     static void describe(Fields<AudioSource>& f);
     ~AudioSource() override;

@@ -28,6 +28,15 @@ void AudioSystem::setMuted(bool muted) {
     applyMasterGain();
 }
 
+void AudioSystem::setGroupVolume(const std::string& group, float volume) {
+    groupVolumes_[group] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::groupVolume(const std::string& group) const {
+    auto it = groupVolumes_.find(group);
+    return it == groupVolumes_.end() ? 1.0f : it->second;
+}
+
 void AudioSystem::applyMasterGain() {
     backend_->setMasterGain(muted_ ? 0.0f : masterVolume_);
 }

@@ -5,7 +5,9 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -43,6 +45,11 @@ public:
     void setMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // Volume in [0, 1] of a mixer group, over the sources whose `output` names it;
+    // a group never set plays at 1. Takes effect in the same frame.
+    void setGroupVolume(const std::string& group, float volume);
+    float groupVolume(const std::string& group) const;
+
     // The object whose place the listener took this frame (nullptr: the origin).
     Object* listenerObject() const { return listenerObject_.get(); }
 
@@ -69,6 +76,7 @@ private:
     Ref<Object> cameraFallback_; // cached; looked for again when it goes or a scene loads
     static constexpr long kCameraSearchInterval = 30; // frames between fruitless searches
     long nextCameraSearch_ = 0;                       // frame count of the next search
+    std::map<std::string, float> groupVolumes_;
     float masterVolume_ = 1;
     bool muted_ = false;
 };
