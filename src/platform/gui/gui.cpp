@@ -3,6 +3,9 @@
 #include "platform/core/engine.h"
 #include "platform/gui/font.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 Gui::Gui(Fonts& fonts) : fonts_(fonts), skin_(GuiSkin::makeDefault()) {}
@@ -140,6 +143,56 @@ bool Gui::clickable(const Rect& rect, bool value, std::string_view text, const G
         return false;
     default:
         return false;
+    }
+}
+
+float Gui::horizontalSlider(const Rect& rect, float value, float leftValue, float rightValue) {
+    return horizontalSlider(rect, value, leftValue, rightValue, skin_.box, skin_.button);
+}
+
+float Gui::horizontalSlider(const Rect& rect, float value, float leftValue, float rightValue,
+                            const GuiStyle& slider, const GuiStyle& thumb) {
+    const int id = ++nextId_;
+    const float thumbWidth = std::min(rect.height, rect.width);
+    const float travel = rect.width - thumbWidth;
+    // The value under the pointer: the thumb's centre follows it.
+    auto valueAtPointer = [&] {
+        float x = screenToGui(event_.mousePosition).x - rect.x - thumbWidth * 0.5f;
+        float t = travel > 0 ? std::clamp(x / travel, 0.0f, 1.0f) : 0.0f;
+        return leftValue + (rightValue - leftValue) * t;
+    };
+    switch (event_.type) {
+    case EventType::MouseDown:
+        if (!enabled_ || event_.button != 0 || !hit(rect)) return value;
+        active_ = id;
+        event_.use();
+        return valueAtPointer();
+    case EventType::MouseDrag:
+        if (active_ != id) return value;
+        event_.use();
+        return valueAtPointer();
+    case EventType::MouseUp:
+        if (active_ == id) {
+            active_ = 0;
+            event_.use();
+        }
+        return value;
+    case EventType::MouseMove:
+        if (active_ == id) event_.use();
+        return value;
+    case EventType::Repaint:
+        if (painter_) {
+            const bool inside = enabled_ && hit(rect);
+            draw(rect, "", slider, inside && active_ == 0, false, false);
+            float span = rightValue - leftValue;
+            float t = span != 0 ? std::clamp((value - leftValue) / span, 0.0f, 1.0f) : 0.0f;
+            if (!std::isfinite(t)) t = 0;
+            Rect knob(rect.x + travel * t, rect.y, thumbWidth, rect.height);
+            draw(knob, "", thumb, inside && (active_ == 0 || active_ == id), active_ == id, false);
+        }
+        return value;
+    default:
+        return value;
     }
 }
 

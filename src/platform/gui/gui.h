@@ -42,6 +42,12 @@ public:
     // The new state: flipped by a click, otherwise `value`.
     bool toggle(const Rect& rect, bool value, std::string_view text);
     bool toggle(const Rect& rect, bool value, std::string_view text, const GuiStyle& style);
+    // A horizontal slider from `leftValue` to `rightValue`: a press on the track
+    // jumps the thumb there and dragging moves it. The new value; otherwise `value`.
+    // `slider` draws the track, `thumb` the square thumb (as tall as the track).
+    float horizontalSlider(const Rect& rect, float value, float leftValue, float rightValue);
+    float horizontalSlider(const Rect& rect, float value, float leftValue, float rightValue,
+                           const GuiStyle& slider, const GuiStyle& thumb);
     // A texture stretched over the rectangle, tinted by the GUI colour.
     void drawTexture(const Rect& rect, const Texture* texture);
 
