@@ -27,6 +27,7 @@ void Camera::describe(Fields<Camera>& f) {
         .field("allowHDR", &Camera::allowHDR)
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
+        .field("fog", &Camera::fog)
         .field("aspect", &Camera::aspect_);
     f.operation("Render", &Camera::render);
 }

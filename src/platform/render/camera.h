@@ -45,6 +45,7 @@ public:
     bool allowHDR = false; // a Default-format target becomes half float where supported
     bool orthographic = false;
     float orthographicSize = 5; // half the view's height in metres when orthographic
+    bool fog = true;            // draws the scene's fog (a map view from high above does not)
 
     static void describe(Fields<Camera>& f);
 

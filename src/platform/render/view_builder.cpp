@@ -136,6 +136,7 @@ ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
 
     const Light* sun = nullptr;
     v.lighting = RenderSettings::lighting(engine, &sun);
+    if (!cam.fog) v.lighting.fogMode = 0;
 
     switch (cam.clearFlags) {
     case Camera::ClearFlags::Skybox:
