@@ -7,14 +7,17 @@
 
 namespace offroad::testing {
 
-// Input with settable mouse axes and a C key, for camera tests. Reads allocate nothing.
+// Input with settable mouse axes and the C and M keys, for camera tests. Reads allocate nothing.
 class FakeInput final : public eng::Input {
 public:
     float mouseX = 0, mouseY = 0, scrollWheel = 0; // axis values this frame
     bool cDown = false;                            // C went down this frame
+    bool mDown = false;                            // M went down this frame
 
     bool key(eng::Key) const override { return false; }
-    bool keyDown(eng::Key k) const override { return k == eng::Key::C && cDown; }
+    bool keyDown(eng::Key k) const override {
+        return (k == eng::Key::C && cDown) || (k == eng::Key::M && mDown);
+    }
     bool keyUp(eng::Key) const override { return false; }
     float axis(const std::string& name) const override {
         if (name == "Mouse X") return mouseX;
