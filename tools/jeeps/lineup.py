@@ -21,5 +21,14 @@ for i in range(5):
     objs.append({'prefab': 'Cars/carJeep%dPrefab' % (i + 1), 'name': 'carJeep%d' % (i + 1),
                  'position': [round(-13 + 6.5 * i + back[0], 3), round(0.6 + back[1], 3), round(back[2], 3)],
                  'rotation': [0, 140, 0]})
+# The follow camera trails the stored jeep choice; C switches from the overview to it and back.
+# It keeps 4 m behind and 1.6 m above the jeep's origin: 6 m behind its middle and 2.2 m
+# above its wheel centres.
+objs.append({'name': 'FollowCamera', 'position': [0, 2.1, -4], 'components': [
+    {'class': 'Camera', 'enabled': False, 'fields': {'fieldOfView': 50, 'clearFlags': 'Skybox'}},
+    {'class': 'followTargetCar', 'fields': {'distance': 4, 'height': 1.6}},
+    {'class': 'setTargetCar', 'fields': {'cars': ['carJeep%d' % (i + 1) for i in range(5)]}}]})
+objs.append({'name': 'CameraSwitcher', 'components': [
+    {'class': 'cameraControl', 'fields': {'cameras': ['MainCamera', 'FollowCamera']}}]})
 with open(os.path.join(REPO, 'assets/scenes/jeep_lineup.json'), 'w') as f:
     f.write(dumps({'objects': objs}) + '\n')

@@ -129,16 +129,34 @@ LIGHTING = {
 }
 
 
+# Every location's music player (the root "Music"); written by this script, not kept.
+MUSIC = {"prefab": "Race/music"}
+
+
 def race_objects(path, fallback):
     """The race objects of an existing scene: every object made from a Race/ prefab."""
     for p in (path, fallback):
         if os.path.exists(p):
             with open(p) as f:
                 objs = [o for o in json.load(f)["objects"]
-                        if str(o.get("prefab", "")).startswith("Race/")]
+                        if str(o.get("prefab", "")).startswith("Race/") and o != MUSIC]
             if objs:
                 return copy.deepcopy(objs)
     raise SystemExit("no race objects (Race/* prefabs) in %s or %s" % (path, fallback))
+
+
+def map_camera(design):
+    """The root "MapCamera" (map_camera.json beside this script): an orthographic view
+    straight down on the whole location, from above the highest hills and trees."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "map_camera.json")) as f:
+        cam = json.load(f)
+    height = round(design["hillHeight"] * 1.5 + 40)
+    cam["position"] = [0, height, 0]
+    for c in cam["components"]:
+        if c["class"] == "Camera":
+            c["fields"]["orthographicSize"] = design["size"] / 2
+            c["fields"]["farClipPlane"] = height + 40
+    return cam
 
 
 def scene(name, design, time_to_win, look, race):
@@ -162,7 +180,7 @@ def scene(name, design, time_to_win, look, race):
             {"class": "Light", "fields": dict(type="Directional", **sun)}]},
         {"name": "Location", "components": [{"class": "LocationBuilder", "fields": builder}]},
         {"name": "PlayerSpawn"},
-    ] + race + missions + trailer_objects(name)}
+    ] + race + missions + trailer_objects(name) + [MUSIC, map_camera(design)]}
 
 
 def dumps(v, indent=0):

@@ -1,4 +1,4 @@
-// Race HUD: pause, camera and share buttons, transfer-case lever, compass needle, pedals,
+// Race HUD: pause, camera, share and map buttons, transfer-case lever, compass needle, pedals,
 // steering buttons and the win panel.
 #include "art_common.h"
 #include "catalog.h"
@@ -78,6 +78,28 @@ void paintGarage(Image& img) {
         unite({capsule(c + V2{-s * 0.36f, s * 0.32f}, c + V2{s * 0.36f, s * 0.32f}, line * 0.6f),
                capsule(c + V2{-s * 0.36f, s * 0.56f}, c + V2{s * 0.36f, s * 0.56f}, line * 0.6f)});
     glyph(img, unite({roof, wall, slats}), 1.8f);
+}
+
+// A folded paper map: three panels, their folds, and a red pin.
+void paintMap(Image& img) {
+    V2 c = hudCentre(img);
+    float r = hudRadius(img);
+    roundButton(img, c, r, kHudBase);
+    float s = r * 0.5f, t = r * 0.06f;
+    // Top and bottom edges zigzag at the folds; the panels' corners, left to right.
+    V2 top[4] = {c + V2{-s, -s * 0.7f}, c + V2{-s / 3, -s * 0.9f}, c + V2{s / 3, -s * 0.7f},
+                 c + V2{s, -s * 0.9f}};
+    V2 bottom[4] = {c + V2{-s, s * 0.9f}, c + V2{-s / 3, s * 0.7f}, c + V2{s / 3, s * 0.9f},
+                    c + V2{s, s * 0.7f}};
+    std::vector<Sdf> strokes;
+    for (int i = 0; i < 3; ++i) {
+        strokes.push_back(capsule(top[i], top[i + 1], t));
+        strokes.push_back(capsule(bottom[i], bottom[i + 1], t));
+    }
+    for (int i = 0; i < 4; ++i)
+        strokes.push_back(capsule(top[i], bottom[i], t));
+    glyph(img, unite(strokes), 1.8f);
+    fill(img, circle(c + V2{s * 0.05f, -s * 0.05f}, s * 0.22f), pal::orange);
 }
 
 // Letters drawn as strokes, `s` is the letter height in pixels.
@@ -268,6 +290,7 @@ void addHudArt(std::vector<Art>& out) {
     out.push_back({"lever_4wdL", 64, 96, [](Image& i) { paintLever(i, true); }});
     out.push_back({"hud_share", 64, 64, paintShare});
     out.push_back({"hud_garage", 64, 64, paintGarage});
+    out.push_back({"hud_map", 64, 64, paintMap});
     out.push_back({"compass_needle", 64, 64, paintCompassNeedle});
     out.push_back({"pedal_gas", 80, 120, [](Image& i) { paintPedal(i, false); }});
     out.push_back({"pedal_brake", 80, 120, [](Image& i) { paintPedal(i, true); }});
