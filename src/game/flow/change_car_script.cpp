@@ -8,6 +8,7 @@
 #include "platform/packages/vehicle/jeep_model.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
+#include "presentation/stored_volumes.h"
 #include "vehicles/jeep_resources.h"
 
 namespace offroad {
@@ -57,6 +58,8 @@ void changeCarScript::describe(eng::Fields<changeCarScript>& f) {
         .field("gyroText", &C::gyroText)
         .field("decals", &C::decals)
         .field("particles", &C::particles)
+        .field("musicVolumeText", &C::musicVolumeText)
+        .field("soundVolumeText", &C::soundVolumeText)
         .field("isButtons", &C::isButtons)
         .field("isGyro", &C::isGyro)
         .field("isParticles", &C::isParticles)
@@ -93,6 +96,9 @@ void changeCarScript::onStart() {
     language = storedLanguage(engine());
 
     playerMoney = store.hasKey("playerMoney") ? store.getInt("playerMoney") : 0;
+
+    musicVolume = storedVolume(engine(), kMusicVolumeKey);
+    soundVolume = storedVolume(engine(), kSoundVolumeKey);
 
     // Even locations open the jeeps: location 2 jeep 2, 4 jeep 3, 6 jeep 4, 8 jeep 5.
     for (int location : {2, 4, 6, 8}) {
@@ -310,6 +316,17 @@ void changeCarScript::drawOptions() {
         store.setInt("isDecalsOn", isDecals ? 1 : 0);
         decalsStyle.normal.background = isDecals ? activeTexture : inactiveTexture;
     }
+    // Volumes apply while the thumb moves, so the player hears the level being set.
+    float music = gui.horizontalSlider(Rect(330, 34, 140, 24), musicVolume, 0, 1);
+    float sound = gui.horizontalSlider(Rect(330, 94, 140, 24), soundVolume, 0, 1);
+    gui.label(Rect(330, 12, 140, 20), text(musicVolumeText));
+    gui.label(Rect(330, 72, 140, 20), text(soundVolumeText));
+    if (music != musicVolume || sound != soundVolume) {
+        musicVolume = music;
+        soundVolume = sound;
+        storeVolumes(engine(), musicVolume, soundVolume);
+    }
+
     if (gui.button(Rect(6, 285, 70, 30), text(back), buttons)) {
         store.setFloat("cameraFar", cameraFar);
         scene = 0;

@@ -19,9 +19,9 @@ namespace offroad {
 // The garage: shows the chosen jeep on the turntable and draws the garage's four
 // screens on the 480 x 320 GUI canvas — home (language, career, free ride,
 // options, exit), jeep (browse, back, next), location (ten location buttons) and
-// options (quality, controls, effects). Once before its first frame it turns the
-// stored progress into open jeeps and locations; what the player picks goes to
-// the location scene through the store ("carIndex", "locationIndex").
+// options (quality, controls, effects, music and sound volumes). Once before its first frame it
+// turns the stored progress into open jeeps and locations; what the player picks goes to the
+// location scene through the store ("carIndex", "locationIndex").
 class changeCarScript : public eng::Component {
 public:
     static void describe(eng::Fields<changeCarScript>& f);
@@ -63,6 +63,7 @@ public:
     bool isDecals = true;    // decals option
     eng::GuiStyle particlesStyle, decalsStyle;
     std::shared_ptr<eng::Texture> activeTexture, inactiveTexture; // effect button on / off
+    Texts musicVolumeText, soundVolumeText; // captions of the options screen's volume sliders
 
     void onStart() override;
     void onGui() override;
@@ -91,6 +92,8 @@ private:
     const std::string& text(const Texts& texts) const;
 
     float cameraFar = 100; // camera distance setting, stored when options are left
+    float musicVolume = 1; // volume sliders, 0..1; stored and applied as they move
+    float soundVolume = 1;
 };
 
 } // namespace offroad
