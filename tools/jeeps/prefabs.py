@@ -171,9 +171,55 @@ def prefab(j):
         {'class': 'CarControl', 'fields': dict(fire='fire', smoke='smoke')},
         # No crashSounds here: on the jeep it would sound at every zone the jeep
         # enters. The obstacles wear trigger shells that sound instead.
+        {'class': 'SkidMarks'},
     ]
     root = dict(name='carJeep%d' % j['n'], tag='Player', components=comps, children=children)
     return {'root': root}
+
+def siren(name, x, roof, color, light, stop):
+    """A roof lamp: a coloured dome that is always there, and over it a glow sprite
+    that sirenLightScript flashes and keeps turned towards the camera. `roof` is the
+    top of the body in the jeep's frame; the lamp sits 0.2 m ahead of the middle."""
+    glow = [min(1.0, c * 1.0) for c in color[:3]] + [1]
+    return dict(name=name, position=[x, R(roof + 0.14), at([0, 0, 0.2])[2]], scale=[2.0, 2.0, 2.0], components=[
+        {'class': 'MeshFilter', 'fields': dict(mesh='quad')},
+        {'class': 'MeshRenderer', 'fields': dict(castShadows=False, receiveShadows=False, materials=[
+            {'shader': 'particles/additive', 'texture': 'images/particle_soft.png',
+             '_TintColor': glow}])},
+        {'class': 'sirenLightScript', 'fields': dict(lightTime=light, stopTime=stop)}],
+        children=[dict(name='Dome', scale=[0.13, 0.08, 0.13], components=[
+            {'class': 'MeshFilter', 'fields': dict(mesh='sphere')},
+            {'class': 'MeshRenderer', 'fields': dict(castShadows=False, materials=[
+                dict(shader='unlit', color=[c * 0.7 for c in color[:3]] + [1])])}])])
+
+
+def parked_jeep(j, name, colors, sirens=False):
+    """A jeep that stands where the scene puts it: the body of jeep `j` in other colours,
+    its wheels braked, no engine or driver; a rescue jeep has a red and a blue siren
+    flashing out of step on the roof."""
+    j = dict(j, colors=colors)
+    root = prefab(j)['root']
+    keep = {'Rigidbody', 'JeepModel'}
+    root['components'] = [c for c in root['components'] if c['class'] in keep]
+    root['name'] = name
+    root['tag'] = 'Untagged'
+    children = []
+    for ch in root['children']:
+        if ch['name'].startswith('Collider'):
+            ch['tag'] = 'Untagged'
+        elif ch['name'].startswith('Wheel'):
+            ch['components'][0]['fields']['brakeTorque'] = 6000  # parked
+        else:
+            continue  # camera markers, smoke and fire
+        children.append(ch)
+    roof = max(c['components'][0]['fields']['center'][1] + c['components'][0]['fields']['size'][1] / 2
+               for c in children if c['name'].startswith('Collider'))
+    if sirens:
+        children += [siren('SirenRed', -0.35, roof, [1.0, 0.1, 0.08, 1], 0.25, 0.3),
+                     siren('SirenBlue', 0.35, roof, [0.15, 0.35, 1.0, 1], 0.3, 0.25)]
+    root['children'] = children
+    return {'root': root}
+
 
 if __name__ == '__main__':
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, 'assets/resources/Cars')
@@ -182,3 +228,14 @@ if __name__ == '__main__':
         with open('%s/carJeep%dPrefab.json' % (out, j['n']), 'w') as f:
             f.write(dumps(p) + '\n')
         print(j['n'], j['note'], 'final drive', final_drive(j))
+    parked = {
+        'rescueJeepPrefab': parked_jeep(JEEPS[4], 'rescueJeep', dict(
+            body=[0.95, 0.95, 0.95], cabin=[0.8, 0.08, 0.06], trim=[0.12, 0.12, 0.13],
+            rim=[0.7, 0.7, 0.72]), sirens=True),
+        'parkedJeepPrefab': parked_jeep(JEEPS[1], 'parkedJeep', dict(
+            body=[0.42, 0.3, 0.22], cabin=[0.3, 0.22, 0.16], trim=[0.1, 0.1, 0.1],
+            rim=[0.5, 0.45, 0.4])),
+    }
+    for name, p in parked.items():
+        with open('%s/%s.json' % (out, name), 'w') as f:
+            f.write(dumps(p) + '\n')

@@ -74,6 +74,22 @@ def trailer_objects(scene_name):
                                                  height=TRAILER_HEIGHT)}]}
             for name, track, at, side in TRAILERS.get(scene_name, [])]
 
+
+# Scenery placed by hand beside the generated track, per location: prefab instances at
+# world positions (dropped from above the ground, they settle onto it).
+EXTRAS = {
+    # A rescue jeep with flashing sirens just past the start of the night run.
+    "6": [{"prefab": "Cars/rescueJeepPrefab", "name": "RescueJeep",
+           "position": [-121.6, 18.7, 209.8], "rotation": [0, 150, 0]}],
+    # A jeep parked off the forest track, shown only while a jeep is within about 18 m
+    # (the zone follows it and is not inside it, so hiding the car keeps the zone).
+    "2": [{"prefab": "Cars/parkedJeepPrefab", "name": "ParkedCar", "active": False,
+           "position": [-141.4, 19.3, 59.6], "rotation": [0, 200, 0]},
+          {"name": "ParkedCarZone", "position": [-141.4, 19.3, 59.6], "components": [
+              {"class": "BoxCollider", "fields": {"size": [36, 12, 36], "isTrigger": True}},
+              {"class": "visibleTriggerScript", "fields": {"car": "ParkedCar"}}]}],
+}
+
 # Sky, fog and sun per look: RenderSettings fields, the sun's rotation and Light fields.
 LIGHTING = {
     "meadow": (dict(ambientLight=[0.46, 0.48, 0.53, 1], fog=True, fogMode="Linear",
@@ -180,7 +196,8 @@ def scene(name, design, time_to_win, look, race):
             {"class": "Light", "fields": dict(type="Directional", **sun)}]},
         {"name": "Location", "components": [{"class": "LocationBuilder", "fields": builder}]},
         {"name": "PlayerSpawn"},
-    ] + race + missions + trailer_objects(name) + [MUSIC, map_camera(design)]}
+    ] + copy.deepcopy(EXTRAS.get(name, [])) + race + missions + trailer_objects(name) + [
+        MUSIC, map_camera(design)]}
 
 
 def dumps(v, indent=0):
