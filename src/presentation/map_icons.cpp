@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/immediate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -58,6 +59,9 @@ std::vector<MapIcons::Icon> MapIcons::collect() const {
         const eng::Transform& t = player->transform();
         icons.push_back({Kind::Player, t.position(), t.eulerAngles().y});
     }
+    // Drawn in kind order: the jeeps over the markers, the player over everything.
+    std::stable_sort(icons.begin(), icons.end(),
+                     [](const Icon& a, const Icon& b) { return a.kind < b.kind; });
     return icons;
 }
 

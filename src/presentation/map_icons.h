@@ -22,7 +22,7 @@ class MapIcons : public eng::Component {
 public:
     static void describe(eng::Fields<MapIcons>& f);
 
-    float iconSize = 22;                           // pixels across a jeep's arrow
+    float iconSize = 28;                           // pixels across a jeep's arrow
     eng::Color playerColor{1.0f, 0.86f, 0.1f, 1};  // yellow
     eng::Color rivalColor{0.92f, 0.16f, 0.12f, 1}; // red
     eng::Color missionColor{0.2f, 0.9f, 0.3f, 1};  // green: a mission's start or end
