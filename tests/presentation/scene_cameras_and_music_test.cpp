@@ -9,6 +9,7 @@
 #include "presentation/music_script.h"
 #include "support/scene_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace offroad;
@@ -75,15 +76,6 @@ TEST_F(GameScenes, TheMapShowsTheRaceZonesMissionsRivalsAndThePlayer) {
     loadScene("1");
     eng::Object* map = engine().findIncludingInactive("MapCamera");
     ASSERT_NE(map, nullptr);
-    // Stand-ins for what other parts of the game add: a rival and a mission.
-    eng::Object* rival = engine().createObject("Rival1");
-    rival->transform().setPosition({10, 0, 10});
-    engine().createObject("Rival")->transform().setPosition({5, 0, 5}); // not a numbered rival
-    eng::Object* mission = engine().createObject("Mission1");
-    engine().createObject("Start", &mission->transform());
-    eng::Object* end = engine().createObject("End", &mission->transform());
-    end->setActive(false);
-    step(3);
     using Kind = MapIcons::Kind;
     auto kinds = [&] {
         std::vector<Kind> out;
@@ -91,11 +83,30 @@ TEST_F(GameScenes, TheMapShowsTheRaceZonesMissionsRivalsAndThePlayer) {
             out.push_back(icon.kind);
         return out;
     };
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Start, Kind::Finish, Kind::Mission, Kind::Rival,
-                                          Kind::Player}))
-        << "the player on top; a hidden mission end is not shown";
+    auto count = [](const std::vector<Kind>& k, Kind kind) {
+        return std::count(k.begin(), k.end(), kind);
+    };
+    step(3);
+    const std::vector<Kind> before = kinds();
+    EXPECT_EQ(count(before, Kind::Start), 1);
+    EXPECT_EQ(count(before, Kind::Finish), 1);
+    EXPECT_EQ(count(before, Kind::Player), 1);
+    // Stand-ins for a rival and another mission, whose end is hidden until it is taken.
+    engine().createObject("Rival1")->transform().setPosition({10, 0, 10});
+    engine().createObject("Rival")->transform().setPosition({5, 0, 5}); // not a numbered rival
+    eng::Object* mission = engine().createObject("Mission9");
+    engine().createObject("Start", &mission->transform());
+    eng::Object* end = engine().createObject("End", &mission->transform());
+    end->setActive(false);
+    step(1);
+    std::vector<Kind> after = kinds();
+    EXPECT_EQ(count(after, Kind::Rival), count(before, Kind::Rival) + 1);
+    EXPECT_EQ(count(after, Kind::Mission), count(before, Kind::Mission) + 1)
+        << "a hidden mission end is not shown";
+    EXPECT_TRUE(std::is_sorted(after.begin(), after.end())) << "markers, then jeeps";
+    EXPECT_EQ(after.back(), Kind::Player) << "the player on top";
     end->setActive(true);
-    EXPECT_EQ(kinds().size(), 6u);
+    EXPECT_EQ(count(kinds(), Kind::Mission), count(before, Kind::Mission) + 2);
 }
 
 } // namespace

@@ -75,12 +75,22 @@ def trailer_objects(scene_name):
             for name, track, at, side in TRAILERS.get(scene_name, [])]
 
 
-# Scenery placed by hand beside the generated track, per location: prefab instances at
-# world positions (dropped from above the ground, they settle onto it).
+# Scenery placed by hand beside the generated track, per location: prefab instances
+# placed along a track (PlaceOnTrack) or at world positions.
+def on_track(track, at, side, yaw, height=0.9):
+    """A jeep prefab's origin is 0.6 m above its wheel centres: at the default 0.9 m
+    above the ground its wheels drop about 0.3 m onto it."""
+    return {"class": "PlaceOnTrack",
+            "fields": dict(track=track, at=at, side=side, yaw=yaw, height=height)}
+
+
 EXTRAS = {
     # A rescue jeep with flashing sirens just past the start of the night run.
     "6": [{"prefab": "Cars/rescueJeepPrefab", "name": "RescueJeep",
-           "position": [-121.6, 18.7, 209.8], "rotation": [0, 150, 0]}],
+           "components": [on_track(-1, 80, 9, 160)]}],
+    # Another by the washed-out bridge, where the mud-ford errand starts.
+    "landscape": [{"prefab": "Cars/rescueJeepPrefab", "name": "RescueJeep",
+                   "components": [on_track(-1, 958, 15, 70)]}],
     # A jeep parked off the forest track, shown only while a jeep is within about 18 m
     # (the zone follows it and is not inside it, so hiding the car keeps the zone).
     "2": [{"prefab": "Cars/parkedJeepPrefab", "name": "ParkedCar", "active": False,
