@@ -198,5 +198,36 @@ TEST_F(GuiFixture, DrawsOnlyInTheDrawingPassWithPixelProjection) {
     EXPECT_EQ(renderer.batches[0].bounds(), Rect(240, 160, 480, 320));
 }
 
+TEST_F(GuiFixture, ASliderJumpsToThePressFollowsTheDragAndStopsAtItsEnds) {
+    // A track 120 units wide at x 100, 20 tall: the thumb's centre travels 110 to 210.
+    float value = 0.5f;
+    float other = 0.5f; // a second slider the drag must not move
+    onGui([&](eng::Gui& g) {
+        value = g.horizontalSlider(Rect(100, 100, 120, 20), value, 0, 1);
+        other = g.horizontalSlider(Rect(100, 150, 120, 20), other, 0, 1);
+    });
+    auto at = [](float x, float y) { return eng::Vec2{2 * x, 2 * y}; }; // canvas to pixels
+    input->setMousePosition(at(135, 110));                              // a quarter along
+    input->setMouseButton(0, true);
+    frame();
+    EXPECT_NEAR(value, 0.25f, 1e-4f);
+    struct Step {
+        float x, y, expected;
+    };
+    // Dragging keeps the slider even off its track, clamped at the ends.
+    for (Step s : {Step{185, 110, 0.75f}, Step{185, 160, 0.75f}, Step{400, 110, 1.0f},
+                   Step{20, 300, 0.0f}}) {
+        input->setMousePosition(at(s.x, s.y));
+        frame();
+        EXPECT_NEAR(value, s.expected, 1e-4f) << s.x << ", " << s.y;
+        EXPECT_EQ(other, 0.5f);
+    }
+    input->setMouseButton(0, false);
+    frame();
+    input->setMousePosition(at(200, 110)); // moving after the release changes nothing
+    frame();
+    EXPECT_NEAR(value, 0.0f, 1e-4f);
+}
+
 } // namespace
 } // namespace offroad::testing
