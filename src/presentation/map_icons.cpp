@@ -94,7 +94,8 @@ void MapIcons::draw(const eng::Camera& camera, const Icon& icon) {
         gl.color(c);
         gl.quads(quad, nullptr);
     };
-    const float r = iconSize * 0.5f;
+    // Sized for a 700-pixel map, and smaller on smaller maps down to 60 %.
+    const float r = iconSize * 0.5f * std::max(0.6f, px.height / 700.0f);
     switch (icon.kind) {
     case Kind::Start:
     case Kind::Finish:

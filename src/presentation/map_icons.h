@@ -22,8 +22,8 @@ class MapIcons : public eng::Component {
 public:
     static void describe(eng::Fields<MapIcons>& f);
 
-    float iconSize = 28;                           // pixels across a jeep's arrow
-    eng::Color playerColor{1.0f, 0.86f, 0.1f, 1};  // yellow
+    float iconSize = 28;                          // pixels across a jeep's arrow on a 700-pixel map
+    eng::Color playerColor{1.0f, 0.86f, 0.1f, 1}; // yellow
     eng::Color rivalColor{0.92f, 0.16f, 0.12f, 1}; // red
     eng::Color missionColor{0.2f, 0.9f, 0.3f, 1};  // green: a mission's start or end
     eng::Color startColor{1, 1, 1, 1};             // the start zone
