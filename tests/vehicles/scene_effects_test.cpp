@@ -1,16 +1,22 @@
 // Small scene effects: the siren's blink, self-removing skid marks and the marks a
 // sliding jeep lays, the trigger that shows a car while something is near it, and the
 // data-only marker components.
+#include "jeep_test_scene.h"
+
 #include "platform/core/engine.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/scene_fixture.h"
 #include "vehicles/destroy_skidmark.h"
 #include "vehicles/siren_light_script.h"
 #include "vehicles/skid_marks.h"
 #include "vehicles/visible_trigger_script.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace offroad;
 using eng::Json;
@@ -63,6 +69,23 @@ TEST_F(SceneEffects, ASirenIsDarkForItsStopTimeThenLitForItsLightTime) {
     // It faces the viewer.
     Vec3 toViewer = (Vec3{0, 1, -10} - siren->transform().position()).normalized();
     EXPECT_GT(siren->transform().forward().dot(toViewer), 0.999f);
+}
+
+TEST_F(SceneEffects, TheRescueJeepsRedAndBlueLampsFlashInTurn) {
+    load(Json::array({{{"prefab", "Cars/rescueJeepPrefab"}, {"name", "Rescue"}}}));
+    auto* red = find("Rescue/SirenRed")->getComponent<eng::MeshRenderer>();
+    auto* blue = find("Rescue/SirenBlue")->getComponent<eng::MeshRenderer>();
+    int redLit = 0, blueLit = 0, together = 0;
+    for (int frame = 0; frame < 300; ++frame) { // 5 s
+        step(1);
+        redLit += red->enabled();
+        blueLit += blue->enabled();
+        together += red->enabled() && blue->enabled();
+    }
+    // Each lit about half the time; both at once only on a frame where they swap.
+    EXPECT_GT(redLit, 100);
+    EXPECT_GT(blueLit, 100);
+    EXPECT_LE(together, 12);
 }
 
 // ---------------------------------------------------------------- destroySkidmark
@@ -165,6 +188,53 @@ TEST_F(SceneEffects, ASlidingJeepLaysMarksUpToItsBudget) {
     for (eng::Object* root : engine().roots())
         if (root->name() == "Skidmark" && !root->isPendingDestroy()) ++lying;
     EXPECT_EQ(lying, 12);
+}
+
+// Each jeep thrown sideways on flat ground (top at y = 0) leaves its marks on the ground
+// along its wheels' lines, front and rear: where the tyres touch, not where the jeep's
+// origin (2 m behind the middle, above the wheels) is.
+class SlidingJeep : public offroad::testing::JeepFixture {};
+
+TEST_F(SlidingJeep, MarksLieOnTheGroundInTheWheelsTracks) {
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE("carJeep" + std::to_string(index + 1));
+        loadInline(offroad::testing::sceneOf(offroad::testing::flatGround()));
+        ASSERT_TRUE(spawn(index, {0, 0.6f, 0}));
+        vehicle->canControl = false;
+        auto* marks = jeep->getComponent<SkidMarks>();
+        ASSERT_NE(marks, nullptr);
+        marks->lifeTime = 100;
+        run(1.0f);
+        body->setVelocity(jeep->transform().right() * 12.0f);
+        run(0.4f);
+        std::vector<eng::WheelCollider*> wheels;
+        jeep->getComponentsInChildren(wheels, true);
+        ASSERT_EQ(wheels.size(), 4u);
+        // Each wheel's line along the slide: its centre's z, world metres.
+        std::vector<float> lines;
+        for (eng::WheelCollider* w : wheels) {
+            Vec3 centre;
+            eng::Quat turn;
+            w->getWorldPose(centre, turn);
+            lines.push_back(centre.z);
+        }
+        const float middle = (*std::min_element(lines.begin(), lines.end()) +
+                              *std::max_element(lines.begin(), lines.end())) *
+                             0.5f;
+        int front = 0, rear = 0;
+        for (eng::Object* root : engine().roots()) {
+            if (root->name() != "Skidmark" || root->isPendingDestroy()) continue;
+            const Vec3 at = root->transform().position();
+            EXPECT_NEAR(at.y, 0.02f, 0.02f) << "just above the ground";
+            float nearest = 1e9f;
+            for (float z : lines)
+                nearest = std::min(nearest, std::abs(at.z - z));
+            EXPECT_LT(nearest, 0.3f) << "in a wheel's track, mark at z " << at.z;
+            (at.z > middle ? front : rear)++;
+        }
+        EXPECT_GT(front, 0) << "the front wheels slide";
+        EXPECT_GT(rear, 0) << "the rear wheels slide";
+    }
 }
 
 // ---------------------------------------------------------------- data-only markers
