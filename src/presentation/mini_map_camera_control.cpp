@@ -6,6 +6,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 
+#include <algorithm>
+
 namespace offroad {
 
 void miniMapCameraControl::describe(eng::Fields<miniMapCameraControl>& f) {
@@ -20,9 +22,11 @@ void miniMapCameraControl::onStart() {
     screenHeight = screen ? float(screen->height()) : 0.0f;
     eng::Camera* camera = object().getComponent<eng::Camera>();
     if (!camera) return;
-    // A square as tall as the screen less 10 pixels top and bottom (origin bottom left).
-    camera->setPixelRect(
-        {screenWidth * 0.5f - screenHeight * 0.5f, 10, screenHeight - 20, screenHeight - 20});
+    // A square as tall as the screen below its top inset (the advert banner) less 10
+    // pixels top and bottom (origin bottom left), its left edge half that height left
+    // of the middle.
+    const float below = std::max(screenHeight - (screen ? screen->topInset() : 0.0f), 20.0f);
+    camera->setPixelRect({screenWidth * 0.5f - below * 0.5f, 10, below - 20, below - 20});
 }
 
 void miniMapCameraControl::onFrame() {

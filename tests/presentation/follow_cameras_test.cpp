@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/json.h"
 #include "platform/math/mathf.h"
+#include "platform/packages/ads/advertisement.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "presentation/camera_control.h"
@@ -17,6 +18,7 @@ using namespace offroad;
 using namespace offroad::testing;
 using eng::Json;
 using eng::Vec3;
+using eng::ads::Advertisement;
 
 namespace {
 
@@ -246,22 +248,38 @@ protected:
     float timeScale() { return engine().time().timeScale; }
 };
 
-TEST_F(MapCameraTest, TheMapIsASquareInTheMiddleOfTheScreen) {
+TEST_F(MapCameraTest, TheMapIsASquareInTheMiddleOfTheScreenBelowTheBanner) {
     struct Case {
         int width, height;
+        bool banner; // the advert banner is up: 50 pixels at the top at 96 dpi
         eng::Rect expected;
     };
     for (const Case& c :
-         {Case{1280, 720, {280, 10, 700, 700}}, Case{800, 600, {100, 10, 580, 580}}}) {
-        SCOPED_TRACE(c.width);
+         {Case{1280, 720, false, {280, 10, 700, 700}}, Case{800, 600, false, {100, 10, 580, 580}},
+          Case{800, 480, true, {185, 10, 410, 410}}, Case{1280, 720, true, {305, 10, 650, 650}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.banner ? " with the banner" : ""));
         restart();
-        eng::Screen::of(engine())->setSize(c.width, c.height);
+        eng::Screen& screen = *eng::Screen::of(engine());
+        screen.setSize(c.width, c.height);
+        screen.setDpi(96);
+        if (c.banner) {
+            // Up before the race, as the garage leaves it.
+            Advertisement& network = *Advertisement::of(engine());
+            network.initialize("1486550", true);
+            stepSeconds(network.settings.readyDelay + 0.1f);
+            network.setBannerPosition(eng::ads::BannerPosition::TopCenter);
+            network.showBanner("banner");
+            step();
+            ASSERT_FLOAT_EQ(screen.topInset(), 50);
+        }
         loadMap();
         eng::Rect r = camera()->pixelRect();
         EXPECT_NEAR(r.x, c.expected.x, 0.01f);
         EXPECT_NEAR(r.y, c.expected.y, 0.01f);
         EXPECT_NEAR(r.width, c.expected.width, 0.01f);
         EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+        EXPECT_LE(r.yMax(), c.height - screen.topInset()) << "the top edge stays below the banner";
         EXPECT_EQ(map().screenWidth, float(c.width));
     }
 }
