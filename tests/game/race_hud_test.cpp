@@ -12,6 +12,7 @@
 #include "platform/gui/ui_rect.h"
 #include "platform/packages/share/share_screenshot.h"
 #include "platform/packages/vehicle/touch_drive_buttons.h"
+#include "presentation/mini_map_camera_control.h"
 
 namespace offroad::testing {
 namespace {
@@ -163,6 +164,34 @@ TEST_F(RaceHud, DrivingButtonsGoWhenTheRaceIsOver) {
         step(2);
         EXPECT_EQ(buttons->enabled(), c.shown);
     }
+}
+
+TEST_F(RaceHud, DrivingButtonsHideWhileTheMapIsShown) {
+    loadRace(eng::Json::array(
+        {{{"name", "MapCamera"},
+          {"components", eng::Json::array({{{"class", "Camera"}, {"enabled", false}},
+                                           {{"class", "miniMapCameraControl"}}})}}}));
+    auto* buttons = find("HUD")->getComponent<eng::TouchDriveButtons>();
+    auto* map = find("MapCamera")->getComponent<miniMapCameraControl>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(buttons->enabled());
+    map->OnMapClick();
+    step();
+    EXPECT_FALSE(buttons->enabled()) << "no pedals over the map";
+    EXPECT_EQ(engine().service<eng::TouchDriveButtons>(), nullptr) << "nor held through it";
+    step(3);
+    EXPECT_FALSE(buttons->enabled());
+    map->OnMapClick();
+    step();
+    EXPECT_TRUE(buttons->enabled()) << "back with the race";
+    // The map hidden after the race is over leaves them gone.
+    map->OnMapClick();
+    car().isFinish = true;
+    step(2);
+    map->OnMapClick();
+    step(2);
+    EXPECT_FALSE(buttons->enabled());
 }
 
 // Particle effects of a scene, some nested, some already off.
