@@ -176,17 +176,20 @@ def prefab(j):
     root = dict(name='carJeep%d' % j['n'], tag='Player', components=comps, children=children)
     return {'root': root}
 
-def siren(name, x, roof, color, light, stop):
+def siren(name, x, roof, color, light, stop, late=False):
     """A roof lamp: a coloured dome that is always there, and over it a glow sprite
     that sirenLightScript flashes and keeps turned towards the camera. `roof` is the
-    top of the body in the jeep's frame; the lamp sits 0.2 m ahead of the middle."""
+    top of the body in the jeep's frame; the lamp sits 0.2 m ahead of the middle. A
+    `late` lamp starts as if just lit (isLight set, still dark): its first dark spell
+    lasts `light` + `stop` seconds, so it flashes while a lamp started plainly with
+    the times swapped is dark."""
     glow = [min(1.0, c * 1.0) for c in color[:3]] + [1]
     return dict(name=name, position=[x, R(roof + 0.14), at([0, 0, 0.2])[2]], scale=[2.0, 2.0, 2.0], components=[
         {'class': 'MeshFilter', 'fields': dict(mesh='quad')},
         {'class': 'MeshRenderer', 'fields': dict(castShadows=False, receiveShadows=False, materials=[
             {'shader': 'particles/additive', 'texture': 'images/particle_soft.png',
              '_TintColor': glow}])},
-        {'class': 'sirenLightScript', 'fields': dict(lightTime=light, stopTime=stop)}],
+        {'class': 'sirenLightScript', 'fields': dict(lightTime=light, stopTime=stop, isLight=late)}],
         children=[dict(name='Dome', scale=[0.13, 0.08, 0.13], components=[
             {'class': 'MeshFilter', 'fields': dict(mesh='sphere')},
             {'class': 'MeshRenderer', 'fields': dict(castShadows=False, materials=[
@@ -215,7 +218,7 @@ def parked_jeep(j, name, colors, sirens=False):
     roof = max(c['components'][0]['fields']['center'][1] + c['components'][0]['fields']['size'][1] / 2
                for c in children if c['name'].startswith('Collider'))
     if sirens:
-        children += [siren('SirenRed', -0.35, roof, [1.0, 0.1, 0.08, 1], 0.25, 0.3),
+        children += [siren('SirenRed', -0.35, roof, [1.0, 0.1, 0.08, 1], 0.25, 0.3, late=True),
                      siren('SirenBlue', 0.35, roof, [0.15, 0.35, 1.0, 1], 0.3, 0.25)]
     root['children'] = children
     return {'root': root}
