@@ -4,6 +4,9 @@
 #include "presentation/camera_mode_key.h"
 #include "presentation/camera_setup.h"
 #include "presentation/car_cameras.h"
+#include "presentation/cubemap_controller.h"
+#include "presentation/cubemap_face.h"
+#include "presentation/reflection_quality.h"
 
 namespace offroad {
 
@@ -11,6 +14,9 @@ void registerPresentationComponents(eng::ComponentRegistry& r) {
     r.add<CameraSetup>("CameraSetup");
     r.add<CarCameras>("CarCameras");
     r.add<cameraModeKey>("cameraModeKey");
+    r.add<CubemapController>("CubemapController");
+    r.add<CubemapFace>("CubemapFace");
+    r.add<ReflectionQuality>("ReflectionQuality");
 }
 
 } // namespace offroad

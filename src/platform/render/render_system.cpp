@@ -65,12 +65,18 @@ void RenderSystem::refreshScreen() {
     screen_.setFullScreenState(window_->isFullscreen());
 }
 
-void RenderSystem::onRender(Engine& engine) {
+void RenderSystem::onFrameBegin(Engine&) {
     // Another engine's window may have made its context current meanwhile (tools, tests).
     if (window_) window_->makeCurrent();
     refreshScreen();
+    // Begun here, so that what components render during their frame steps (reflection
+    // captures) belongs to this frame and its statistics.
     renderer_->beginFrame(screen_.width(), screen_.height());
     presented_ = false;
+}
+
+void RenderSystem::onRender(Engine& engine) {
+    if (window_) window_->makeCurrent();
     renderer_->setAnisotropy(quality_.effectiveAnisotropy());
     float scale = quality_.current().resolutionScale;
     useScaled_ = !isNullBackend() && scale < 0.999f;
@@ -154,6 +160,9 @@ bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, i
         rq.time = engine_.time().time;
         rq.frame = engine_.time().frameCount;
         renderer_->renderView(buildView(engine_, rq));
+        // After-render hooks draw into the face just rendered.
+        engine_.sendCameraRendered(camera.object(), camera);
+        renderer_->immediate().flush();
     }
     renderer_->bindScreen();
     return true;

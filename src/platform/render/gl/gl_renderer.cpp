@@ -618,13 +618,33 @@ void GlRenderer::renderView(const ViewSetup& v) {
     drawList(v.opaque);
     if (v.drawSky) drawSky();
     drawList(v.transparent);
-    immediate_->reset(v.viewportWidth, v.viewportHeight);
+    immediate_->reset(v.viewportWidth, v.viewportHeight, v.target.cube != nullptr);
+}
+
+RenderTexture* GlRenderer::scratchLike(const RenderTexture& rt) {
+    for (auto& s : scratch_)
+        if (s->width() == rt.width() && s->height() == rt.height() && s->format() == rt.format() &&
+            s->hdrRequested == rt.hdrRequested)
+            return s.get();
+    auto s = std::make_shared<RenderTexture>(rt.width(), rt.height(), 0, rt.format());
+    s->hdrRequested = rt.hdrRequested;
+    s->setName("(in-place blit copy)");
+    scratch_.push_back(s);
+    return s.get();
 }
 
 void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
                       int pass) {
     immediate_->flush();
     int w = 0, h = 0;
+    if (source && source == dest.texture) {
+        // A target cannot be sampled while it is drawn into: filter a copy of it.
+        RenderTexture* copy = scratchLike(*dest.texture);
+        RenderTarget into;
+        into.texture = copy;
+        blit(source, into, nullptr, -1);
+        source = copy;
+    }
     if (!material && source && source->kind() == TextureBase::Kind::RenderTexture2D && !dest.cube) {
         // A plain copy between framebuffers needs no shader (GL copies only between
         // targets that are both float or both fixed point).
