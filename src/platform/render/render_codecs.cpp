@@ -254,7 +254,7 @@ std::shared_ptr<Material> materialFromJson(const Json& j, LoadContext& ctx) {
     }
     auto m = std::make_shared<Material>(shader);
     for (auto& [key, value] : j.items()) {
-        if (key == "shader") continue;
+        if (key == "shader" || key == "keep") continue; // "keep": see Material::load
         PathScope s(ctx, key);
         if (key == "name") {
             std::string n;
@@ -307,9 +307,14 @@ std::shared_ptr<Material> Material::load(const std::string& name, Engine& engine
     }
     try {
         LoadContext ctx(engine, path);
-        auto m = materialFromJson(parseJsonText(*text, path), ctx);
+        Json j = parseJsonText(*text, path);
+        auto m = materialFromJson(j, ctx);
         if (m->name().empty()) m->setName(name);
         cache[name] = m;
+        // A material asset marked "keep" lives for the whole run once loaded, so changes
+        // made to it (a jeep's paint) outlast the scene that made them.
+        static std::vector<std::shared_ptr<Material>> kept;
+        if (j.is_object() && j.value("keep", false)) kept.push_back(m);
         return m;
     } catch (const DataError& e) {
         Log::error(e.what());

@@ -38,7 +38,8 @@ void writeValue(const std::shared_ptr<RenderTexture>& v, Json& out);
 //    "textureScale": [x, y], "queue": 3000, "transparent": true,
 //    "_IllumColor": "#ffcc00", "_IllumAmount": 0.5, "_Detail": "images/y.png"}
 // where every "_Name" key sets a property: a number a float, a colour or array a
-// vector, a string a texture.
+// vector, a string a texture. A material asset with "keep": true stays loaded for the
+// whole run once loaded (its changes outlast the scene).
 void readValue(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx);
 void writeValue(const std::shared_ptr<Material>& v, Json& out);
 // Builds a material from its JSON description; throws DataError.
