@@ -129,11 +129,11 @@ void RenderSystem::renderInto(Camera& cam) {
         rq.targetHeight = screen_.height();
     }
     rq.quality = quality_.current();
-    rq.caps = renderer_->capabilities();
+    rq.caps = &renderer_->capabilities();
     rq.time = engine_.time().time;
     rq.frame = engine_.time().frameCount;
-    ViewSetup view = buildView(engine_, rq);
-    renderer_->renderView(view);
+    buildView(engine_, rq, view_);
+    renderer_->renderView(view_);
     engine_.sendCameraRendered(cam.object(), cam);
     renderer_->immediate().flush();
 }
@@ -156,10 +156,11 @@ bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, i
         rq.cubeFace = true;
         rq.face = static_cast<CubeFace>(f);
         rq.quality = quality_.current();
-        rq.caps = caps;
+        rq.caps = &caps;
         rq.time = engine_.time().time;
         rq.frame = engine_.time().frameCount;
-        renderer_->renderView(buildView(engine_, rq));
+        buildView(engine_, rq, view_);
+        renderer_->renderView(view_);
         // After-render hooks draw into the face just rendered.
         engine_.sendCameraRendered(camera.object(), camera);
         renderer_->immediate().flush();

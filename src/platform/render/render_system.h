@@ -73,6 +73,9 @@ private:
     bool useScaled_ = false;
     bool presented_ = true; // the last frame was swapped: the back buffer is stale
     std::string pendingShot_;
+    // Every view is built here (one at a time: a view is drawn before the hooks after
+    // it run), so steady frames allocate no view lists.
+    ViewSetup view_;
 };
 
 } // namespace eng
