@@ -74,11 +74,12 @@ JEEPS = [
 ]
 
 # Layers: the reflection controller's (the root's, and so its proxy cube's), which no
-# camera but its own face writer sees, and the jeep's own meshes, which its
-# reflections leave out.
+# camera but its own face writer sees, and the jeep's own meshes and the locations'
+# props, which its reflections leave out.
 REFLECTION_LAYER = 8
 MODEL_LAYER = 9
-REFLECTION_SEES = ~((1 << REFLECTION_LAYER) | (1 << MODEL_LAYER))
+PROP_LAYER = 10  # the locations' trees and rocks: left out of reflections, they cost most
+REFLECTION_SEES = ~((1 << REFLECTION_LAYER) | (1 << MODEL_LAYER) | (1 << PROP_LAYER))
 # RGBM of a soft grey-blue (0.35, 0.4, 0.45): shown while reflections are off.
 BLANK_CUBEMAP = 'cube:#c5e2ff10'
 
@@ -172,7 +173,7 @@ def prefab(j):
         # helper goes first so it can set faces per frame and size before they build.
         {'class': 'ReflectionQuality'},
         {'class': 'CubemapController', 'fields': dict(
-            cubemapSize=256, refreshRate=2, farClip=150, nearClip=0.1, colorSpace=0,
+            cubemapSize=256, refreshRate=2, farClip=100, nearClip=0.1, colorSpace=0,
             cullingMask=REFLECTION_SEES, shadowed=True, blankCubemap=BLANK_CUBEMAP,
             encodeShader='reflection/encode', cubeShader='reflection/cube',
             quadShader='reflection/quad', blurShader='reflection/blur',

@@ -177,8 +177,10 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
     float drawDistance = cam.farClipPlane * rq.quality.drawDistance;
 
     ShadowSetup& sh = v.shadows;
+    // Vertex-lit cameras (cheap captures, such as reflections) draw without shadow maps.
     sh.enabled = rq.quality.shadows && rq.caps && rq.caps->supportsShadows && sun && sun->shadows &&
                  !rq.cubeFace && !cam.orthographic &&
+                 cam.renderingPath != Camera::RenderingPath::VertexLit &&
                  (v.lighting.sunColor.r + v.lighting.sunColor.g + v.lighting.sunColor.b) > 0;
     if (sh.enabled) {
         sh.soft = rq.quality.softShadows;
