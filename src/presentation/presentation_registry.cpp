@@ -5,10 +5,13 @@
 #include "presentation/camera_mode_key.h"
 #include "presentation/camera_setup.h"
 #include "presentation/car_cameras.h"
+#include "presentation/cubemap_controller.h"
+#include "presentation/cubemap_face.h"
 #include "presentation/follow_target_car.h"
 #include "presentation/map_icons.h"
 #include "presentation/mini_map_camera_control.h"
 #include "presentation/music_script.h"
+#include "presentation/reflection_quality.h"
 #include "presentation/set_target_car.h"
 #include "presentation/stored_volumes.h"
 
@@ -26,6 +29,9 @@ void registerPresentationComponents(eng::ComponentRegistry& r) {
     r.add<MapIcons>("MapIcons");
     r.add<musicScript>("musicScript");
     r.add<StoredVolumes>("StoredVolumes");
+    r.add<CubemapController>("CubemapController");
+    r.add<CubemapFace>("CubemapFace");
+    r.add<ReflectionQuality>("ReflectionQuality");
 }
 
 } // namespace offroad

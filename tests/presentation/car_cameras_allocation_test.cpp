@@ -2,30 +2,7 @@
 // placement allocates nothing once it runs in steady state.
 #include "camera_scene.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacement pair below is matched (malloc with free), so GCC's
-// mismatched-new-delete check does not apply. The library's array and nothrow
-// forms call these, so they are counted too.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "allocation_counter.h"
 
 using namespace offroad;
 using namespace offroad::testing;
@@ -36,10 +13,10 @@ class CarCamerasAllocation : public CameraFixture {
 protected:
     // Allocations made by `frames` placements called one after another.
     long placementAllocations(int frames) {
-        long before = allocations.load();
+        long before = allocationCount();
         for (int f = 0; f < frames; ++f)
             rig().onLateFrame();
-        return allocations.load() - before;
+        return allocationCount() - before;
     }
 };
 
@@ -76,8 +53,8 @@ TEST_F(CarCamerasAllocation, EndOfRaceSpinAllocatesNothing) {
 
 TEST(AllocationCounter, SeesAnAllocation) {
     static int* volatile sink = nullptr; // keeps the compiler from folding new and delete away
-    long before = allocations.load();
+    long before = allocationCount();
     sink = new int(3);
-    EXPECT_GT(allocations.load(), before);
+    EXPECT_GT(allocationCount(), before);
     delete sink;
 }

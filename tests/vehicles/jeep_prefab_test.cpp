@@ -10,8 +10,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "presentation/camera_setup.h"
 #include "support/scene_fixture.h"
 #include "vehicles/car_control.h"
@@ -134,7 +136,15 @@ TEST_P(JeepPrefab, ModelBuildsABodyAndAWheelModelOnEveryWheel) {
     auto* filter = bodyModel->getComponent<eng::MeshFilter>();
     ASSERT_TRUE(filter && filter->mesh);
     EXPECT_GT(filter->mesh->triangleCount(), 500);
-    EXPECT_EQ(filter->mesh->subMeshCount(), 3) << "paint, glowing lamps, glass";
+    // Trim, lamps, glass, paint, chrome, three paint accents, dials: each with its material.
+    ASSERT_EQ(filter->mesh->subMeshCount(), 9);
+    auto* renderer = bodyModel->getComponent<eng::MeshRenderer>();
+    ASSERT_EQ(renderer->materials.size(), 9u);
+    const char* shaders[] = {"lit", "lit", "car/glass", "car/paint", "car/chrome"};
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(renderer->materials[static_cast<size_t>(s)]->shader()->name(), shaders[s]);
+    EXPECT_FALSE(filter->mesh->triangles(3).empty()) << "painted panels";
+    EXPECT_FALSE(filter->mesh->triangles(8).empty()) << "dials";
     std::vector<eng::WheelCollider*> wheels;
     jeep->getComponentsInChildren(wheels);
     ASSERT_EQ(wheels.size(), 4u);
@@ -143,6 +153,7 @@ TEST_P(JeepPrefab, ModelBuildsABodyAndAWheelModelOnEveryWheel) {
         ASSERT_NE(model, nullptr) << w->object().name();
         auto* mf = model->object().getComponent<eng::MeshFilter>();
         ASSERT_TRUE(mf && mf->mesh);
+        EXPECT_FALSE(mf->mesh->triangles(4).empty()) << "chrome rim";
         // The tyre is as big as the collider's wheel.
         eng::Vec3 size = mf->mesh->bounds().size();
         EXPECT_NEAR(size.y, 2 * w->radius, 0.03f) << w->object().name();

@@ -12,7 +12,7 @@ objs = [
       {'class': 'MeshFilter', 'fields': {'mesh': 'plane'}},
       {'class': 'MeshRenderer', 'fields': {'materials': [{'shader': 'lit', 'texture': 'images/tex_garage_floor.png', 'textureScale': [30, 30]}]}}]},
   {'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 4.6, -19], 'rotation': [11, 0, 0], 'components': [
-      {'class': 'Camera', 'fields': {'fieldOfView': 45, 'clearFlags': 'Skybox'}}]},
+      {'class': 'Camera', 'fields': {'fieldOfView': 45, 'cullingMask': -257, 'clearFlags': 'Skybox'}}]},
 ]
 # Each jeep's middle in its place: the origin is 2 m behind it and 0.6 m above.
 yaw = math.radians(140)

@@ -73,6 +73,36 @@ JEEPS = [
        fade=21, steerRate=170, antiRoll=10000, drag=0.9, com=-0.12, camDist=7, camH=1.8),
 ]
 
+# Layers: the reflection controller's (the root's, and so its proxy cube's), which no
+# camera but its own face writer sees, and the jeep's own meshes and the locations'
+# props, which its reflections leave out.
+REFLECTION_LAYER = 8
+MODEL_LAYER = 9
+PROP_LAYER = 10  # the locations' trees and rocks: left out of reflections, they cost most
+REFLECTION_SEES = ~((1 << REFLECTION_LAYER) | (1 << MODEL_LAYER) | (1 << PROP_LAYER))
+# RGBM of a soft grey-blue (0.35, 0.4, 0.45): shown while reflections are off.
+BLANK_CUBEMAP = 'cube:#c5e2ff10'
+
+def mat(j, part):
+    return 'jeep%d_%s' % (j['n'], part)
+
+def materials(j):
+    """The jeep's shared materials: kept for the whole run once loaded, so paint
+    chosen in the showroom stays on the jeep in the races of the same run."""
+    body = j['colors']['body']
+    col = lambda c, a=1: [R(x) for x in c] + [a]
+    return {
+        'paint': dict(shader='car/paint', keep=True, color=col(body),
+                      _BackColor=col([x * 0.6 for x in body])),
+        'accent1': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
+        'accent2': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
+        'accent3': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
+        'lamps': dict(shader='lit', keep=True, color=[1, 1, 1, 1],
+                      _IllumColor=[1.0, 0.9, 0.7, 1], _IllumAmount=1.2),
+        'dashboard': dict(shader='lit', keep=True, color=[1, 1, 1, 1],
+                          _IllumColor=[0.4, 0.85, 1.0, 1], _IllumAmount=1.2),
+    }
+
 def final_drive(j):
     band = 300
     rpm = j['maxRpm'] - band * 0.5
@@ -139,6 +169,15 @@ def prefab(j):
                  startSize=1.0, endSize=0.45, spread=0.35, additive=True)}]),
     ]
     comps = [
+        # Reflections of the surroundings in the paint, chrome and glass; the quality
+        # helper goes first so it can set faces per frame and size before they build.
+        {'class': 'ReflectionQuality'},
+        {'class': 'CubemapController', 'fields': dict(
+            cubemapSize=256, refreshRate=2, farClip=100, nearClip=0.1, colorSpace=0,
+            cullingMask=REFLECTION_SEES, shadowed=True, blankCubemap=BLANK_CUBEMAP,
+            encodeShader='reflection/encode', cubeShader='reflection/cube',
+            quadShader='reflection/quad', blurShader='reflection/blur',
+            shadowShader='reflection/shadow')},
         {'class': 'Rigidbody', 'fields': dict(mass=j['mass'], drag=0.01, angularDrag=0.05,
                                                centerOfMass=at([0, j['com'], 0.05]))},
         {'class': 'VehicleController', 'fields': dict(
@@ -163,7 +202,9 @@ def prefab(j):
             length=R(length), width=j['width'], tubWidth=j['tub'], bodyBottom=-0.05,
             fenderHeight=j['fender'], beltHeight=j['belt'], bonnetLength=j['bonnet'],
             cabinLength=j['cabinLen'], cabinHeight=j['cabinH'], wheelWidth=R(0.26 + r * 0.15),
-            treadBlocks=14, top=j['top'], modelOrigin=at([0, 0, 0]), **j['fit'])},
+            treadBlocks=14, top=j['top'], modelOrigin=at([0, 0, 0]), **j['fit'],
+            paint=mat(j, 'paint'), accents=[mat(j, 'accent%d' % i) for i in (1, 2, 3)],
+            lamps=mat(j, 'lamps'), dashboard=mat(j, 'dashboard'), modelLayer=MODEL_LAYER)},
         # The camera rigs measure from the middle of the jeep at the wheel centres
         # (their targetCentre): the chase view 1.8 m above it, the orbit from 7 m.
         {'class': 'CameraSetup', 'fields': dict(distance=7, height=1.8)},
@@ -173,7 +214,8 @@ def prefab(j):
         # enters. The obstacles wear trigger shells that sound instead.
         {'class': 'SkidMarks'},
     ]
-    root = dict(name='carJeep%d' % j['n'], tag='Player', components=comps, children=children)
+    root = dict(name='carJeep%d' % j['n'], tag='Player', layer=REFLECTION_LAYER, components=comps,
+                children=children)
     return {'root': root}
 
 def siren(name, x, roof, color, light, stop, late=False):
@@ -226,6 +268,12 @@ def parked_jeep(j, name, colors, sirens=False):
 
 if __name__ == '__main__':
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, 'assets/resources/Cars')
+    mats = os.path.join(REPO, 'assets/materials')
+    os.makedirs(mats, exist_ok=True)
+    for j in JEEPS:
+        for part, m in materials(j).items():
+            with open(os.path.join(mats, mat(j, part) + '.json'), 'w') as f:
+                f.write(dumps(m) + '\n')
     for j in JEEPS:
         p = prefab(j)
         with open('%s/carJeep%dPrefab.json' % (out, j['n']), 'w') as f:

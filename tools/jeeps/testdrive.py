@@ -132,7 +132,7 @@ for name, pos, size in [('EdgeNorth', [0, 1.5, EDGE], [400, 3, 1]), ('EdgeSouth'
 objs.append({'name': 'PlayerSpawn', 'position': [0, 1.6, 0], 'components': [
     {'class': 'JeepSpawner', 'fields': {'cameraObject': 'MainCamera', 'giveControl': True}}]})
 objs.append({'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 3, -8], 'components': [
-    {'class': 'Camera', 'fields': {'fieldOfView': 60, 'nearClipPlane': 0.3, 'farClipPlane': 1000, 'clearFlags': 'Skybox'}},
+    {'class': 'Camera', 'fields': {'fieldOfView': 60, 'cullingMask': -257, 'nearClipPlane': 0.3, 'farClipPlane': 1000, 'clearFlags': 'Skybox'}},
     {'class': 'AudioListener'},
     # Both rigs frame the middle of the jeep (0.6 m below and 2 m ahead of its origin).
     {'class': 'CarCameras', 'fields': {'targetCentre': [0, -0.6, 2]}},

@@ -41,6 +41,9 @@ M LocationBuilder::*designField(M LocationDesign::*m) {
 
 constexpr float kPropBatch = 128;    // metres: props are drawn in squares this size
 constexpr float kShellMargin = 0.1f; // metres a crash shell stands off its obstacle
+// Layer of the props' meshes: the jeeps' reflections leave them out (terrain and sky
+// are what a paint's reflection shows at a glance, at a fraction of the cost).
+constexpr int kPropLayer = 10;
 
 void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
              bool castShadows) {
@@ -208,6 +211,7 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     int k = 0;
     for (auto& [key, builder] : batches) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
+        o->setLayer(kPropLayer);
         addMesh(*o, builder.build("props"), material, true);
     }
 }

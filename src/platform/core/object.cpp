@@ -5,7 +5,15 @@
 
 namespace eng {
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+namespace {
+int nextInstanceId() {
+    static int id = 0;
+    return ++id;
+}
+} // namespace
+
+Object::Object(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), instanceId_(nextInstanceId()) {}
 
 Object::~Object() = default;
 

@@ -29,6 +29,12 @@ public:
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
 
+    // The engine's number for this object, unique for the run (new objects count up).
+    int instanceId() const { return instanceId_; }
+    // Tool objects made by code: left out of hierarchy listings and never written out.
+    bool hideAndDontSave() const { return hideAndDontSave_; }
+    void setHideAndDontSave(bool on) { hideAndDontSave_ = on; }
+
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -67,6 +73,8 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
+    bool hideAndDontSave_ = false;
+    int instanceId_;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -41,7 +41,8 @@ public:
     float depth = 0;                              // order among cameras, lower first
     Rect rect{0, 0, 1, 1};                        // normalised viewport, origin bottom left
     std::shared_ptr<RenderTexture> targetTexture; // null: the screen
-    RenderingPath renderingPath = RenderingPath::UsePlayerSettings; // stored; we draw forward
+    // We draw forward either way; vertex-lit views draw without the sun's shadow map.
+    RenderingPath renderingPath = RenderingPath::UsePlayerSettings;
     bool allowHDR = false; // a Default-format target becomes half float where supported
     bool orthographic = false;
     float orthographicSize = 5; // half the view's height in metres when orthographic

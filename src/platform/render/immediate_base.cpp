@@ -26,7 +26,7 @@ void ImmediateBase::popMatrix() {
 
 void ImmediateBase::loadOrtho() {
     projectionChanging();
-    proj_ = Mat4::ortho(0, 1, 0, 1, -1, 1);
+    proj_ = cubeFace_ ? Mat4::ortho(0, 1, 1, 0, -1, 1) : Mat4::ortho(0, 1, 0, 1, -1, 1);
     model_ = Mat4::identity();
     yDown_ = false;
 }
@@ -42,8 +42,18 @@ void ImmediateBase::multMatrix(const Mat4& m) {
     model_ = model_ * m;
 }
 
-void ImmediateBase::reset(int targetWidth, int targetHeight) {
+void ImmediateBase::setMaterial(const Material* material, int pass) {
+    if (material == material_ && pass == pass_) return;
     projectionChanging();
+    material_ = material;
+    pass_ = pass;
+}
+
+void ImmediateBase::reset(int targetWidth, int targetHeight, bool cubeFace) {
+    projectionChanging();
+    cubeFace_ = cubeFace;
+    material_ = nullptr;
+    pass_ = 0;
     stack_.clear();
     proj_ = Mat4::ortho(0, static_cast<float>(std::max(targetWidth, 1)),
                         static_cast<float>(std::max(targetHeight, 1)), 0, -1, 1);

@@ -22,15 +22,20 @@ public:
     void color(Color c) override { color_ = c; }
     void texturedQuad(const Rect& rect, const Rect& uv, const Texture* texture) override;
     void quads(const std::vector<Vertex>& corners, const Texture* texture) override;
+    void setMaterial(const Material* material, int pass) override;
 
-    // A new target (a camera's, or the screen): empty stacks, white, pixel projection.
-    void reset(int targetWidth, int targetHeight);
+    // A new target (a camera's, or the screen): empty stacks, white, pixel projection,
+    // plain quads. `cubeFace`: the target is a face of a cube map (see loadOrtho).
+    void reset(int targetWidth, int targetHeight, bool cubeFace = false);
     const Mat4& projection() const { return proj_; }
+    const Material* material() const { return material_; }
+    int materialPass() const { return pass_; }
 
 protected:
     // `n` corners (a multiple of 4) with one colour.
     virtual void emit(const Vertex* corners, size_t n, Color c, const Texture* texture) = 0;
-    // Called before the projection changes, so pending quads draw with the old one.
+    // Called before the projection or the material changes, so pending quads draw with
+    // the old one.
     virtual void projectionChanging() = 0;
 
     FrameStats& stats_;
@@ -42,6 +47,9 @@ private:
     };
     Mat4 proj_, model_;
     bool yDown_ = true; // the projection puts y = 0 at the top
+    bool cubeFace_ = false;
+    const Material* material_ = nullptr;
+    int pass_ = 0;
     Color color_ = Color::white();
     std::vector<Saved> stack_;
     std::vector<Vertex> scratch_;

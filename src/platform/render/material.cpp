@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/core/log.h"
+#include "platform/render/shader_asset.h"
 
 #include <atomic>
 
@@ -23,7 +24,7 @@ Material::Material(const Material& o)
       vectors_(o.vectors_), textures_(o.textures_), version_(nextVersion()) {}
 
 std::shared_ptr<Material> Material::create(const std::string& shaderName) {
-    auto s = Shader::find(shaderName);
+    auto s = findOrLoadShader(shaderName);
     if (!s) {
         Log::error("no shader named '" + shaderName + "'");
         return nullptr;

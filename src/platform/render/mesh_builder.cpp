@@ -321,7 +321,7 @@ MeshBuilder& MeshBuilder::planeGrid(Vec3 center, Vec2 size, int cellsX, int cell
     return *this;
 }
 
-MeshBuilder& MeshBuilder::append(const Mesh& mesh, const Mat4& m) {
+MeshBuilder& MeshBuilder::append(const Mesh& mesh, const Mat4& m, bool keepSubmeshes) {
     Mat4 keepM = m_, keepN = normalM_;
     setTransform(keepM * m);
     uint32_t first = static_cast<uint32_t>(positions_.size());
@@ -341,8 +341,10 @@ MeshBuilder& MeshBuilder::append(const Mesh& mesh, const Mat4& m) {
              z = m_.multiplyVector(Vec3::forward());
         mirrored = x.cross(y).dot(z) < 0;
     }
-    auto& list = indices_[submesh_];
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        if (keepSubmeshes && s + 1 > static_cast<int>(indices_.size()))
+            indices_.resize(static_cast<size_t>(s) + 1);
+        auto& list = indices_[static_cast<size_t>(keepSubmeshes ? s : submesh_)];
         const auto& t = mesh.triangles(s);
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
             uint32_t a = first + t[i], b = first + t[i + 1], c = first + t[i + 2];

@@ -54,8 +54,10 @@ public:
     // A flat quad over four corners (clockwise seen from its front).
     MeshBuilder& quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d);
     // Another mesh, carried by `m` then by the builder's transform, painted with its own
-    // colours (or the current colour when it has none).
-    MeshBuilder& append(const Mesh& mesh, const Mat4& m = Mat4::identity());
+    // colours (or the current colour when it has none); into the current submesh, or
+    // submesh by submesh with `keepSubmeshes`.
+    MeshBuilder& append(const Mesh& mesh, const Mat4& m = Mat4::identity(),
+                        bool keepSubmeshes = false);
 
     int vertexCount() const { return static_cast<int>(positions_.size()); }
     std::shared_ptr<Mesh> build(const std::string& name = "") const;

@@ -20,7 +20,7 @@ void NullRenderer::beginFrame(int screenWidth, int screenHeight) {
     stats_ = {};
     views_.clear();
     quads_.clear();
-    blits_ = 0;
+    blitRecords_.clear();
     screenCleared_ = false;
     ++frames_;
     immediate_.reset(screenW_, screenH_);
@@ -57,16 +57,19 @@ void NullRenderer::renderView(const ViewSetup& v) {
         ++stats_.drawCalls;
         ++stats_.triangles;
     }
+    immediateTarget_ = r.target;
     views_.push_back(std::move(r));
-    immediate_.reset(v.viewportWidth, v.viewportHeight);
+    immediate_.reset(v.viewportWidth, v.viewportHeight, v.target.cube != nullptr);
 }
 
 void NullRenderer::bindScreen() {
+    immediateTarget_ = "screen";
     immediate_.reset(screenW_, screenH_);
 }
 
-void NullRenderer::blit(const TextureBase*, const RenderTarget&, const Material*, int) {
-    ++blits_;
+void NullRenderer::blit(const TextureBase* source, const RenderTarget& dest,
+                        const Material* material, int pass) {
+    blitRecords_.push_back({source, describeTarget(dest), material, pass});
     ++stats_.drawCalls;
     ++stats_.triangles;
 }
@@ -83,6 +86,9 @@ void NullRenderer::Immediate::emit(const Vertex* corners, size_t n, Color c,
             q.corners[k] = corners[i + k];
         q.color = c;
         q.texture = texture;
+        q.material = material();
+        q.pass = materialPass();
+        q.target = r_.immediateTarget_;
         r_.quads_.push_back(q);
     }
 }

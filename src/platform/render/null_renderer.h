@@ -25,6 +25,16 @@ public:
         ImmediateRenderer::Vertex corners[4];
         Color color;
         const Texture* texture = nullptr;
+        const Material* material = nullptr; // drawn through this material's pass
+        int pass = 0;
+        std::string target; // as in ViewRecord
+    };
+    // One blit as it was asked for.
+    struct BlitRecord {
+        const TextureBase* source = nullptr;
+        std::string target;
+        const Material* material = nullptr;
+        int pass = -1;
     };
 
     explicit NullRenderer(RenderCapabilities caps = {});
@@ -34,7 +44,8 @@ public:
     // This frame so far (the last frame once it has ended).
     const std::vector<ViewRecord>& views() const { return views_; }
     const std::vector<QuadRecord>& quads() const { return quads_; }
-    int blits() const { return blits_; }
+    int blits() const { return static_cast<int>(blitRecords_.size()); }
+    const std::vector<BlitRecord>& blitRecords() const { return blitRecords_; }
     bool screenCleared() const { return screenCleared_; }
     long framesBegun() const { return frames_; }
 
@@ -69,7 +80,8 @@ private:
     std::vector<ViewRecord> views_;
     std::vector<QuadRecord> quads_;
     int screenW_ = 0, screenH_ = 0;
-    int blits_ = 0;
+    std::vector<BlitRecord> blitRecords_;
+    std::string immediateTarget_ = "screen";
     bool screenCleared_ = false;
     long frames_ = 0;
     Immediate immediate_{*this};

@@ -4,9 +4,11 @@
 #include "platform/data/assets.h"
 #include "platform/data/json.h"
 #include "platform/data/object_builder.h"
+#include "platform/render/cube_texture.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/shader_asset.h"
 #include "platform/render/texture.h"
 
 #include <map>
@@ -63,9 +65,18 @@ const EnumName<RenderTextureFormat> kFormats[] = {{"Default", RenderTextureForma
 
 std::shared_ptr<TextureBase> textureFromSpec(const Json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (!j.is_string()) ctx.fail("a texture path, \"solid:#rrggbb\", \"rt:NAME\" or null", j);
+    if (!j.is_string())
+        ctx.fail("a texture path, \"solid:#rrggbb\", \"cube:#rrggbbaa\", \"rt:NAME\" or null", j);
     std::string s = j.get<std::string>();
     if (s.rfind("rt:", 0) == 0) return RenderTexture::named(s.substr(3));
+    if (s.rfind("cube:", 0) == 0) {
+        // A cube map of one colour (e.g. a blank reflection).
+        Color c;
+        readValue(Json(s.substr(5)), c, ctx);
+        auto cube = CubeTexture::generate(1, [c](Vec3) { return c; });
+        cube->setName(s);
+        return cube;
+    }
     auto t = Texture::fromSource(s);
     if (!t) ctx.fail("an existing texture asset or \"solid:#rrggbb\"", j);
     return t;
@@ -139,6 +150,26 @@ void writeValue(const std::shared_ptr<TextureBase>& v, Json& out) {
     out = v->name();
 }
 
+// ---- shaders
+
+void readValue(const Json& j, std::shared_ptr<Shader>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (!j.is_string()) ctx.fail("a shader name or null", j);
+    v = findOrLoadShader(j.get<std::string>());
+    if (!v) ctx.fail("a built-in shader or one of assets/shaders/", j);
+}
+
+void writeValue(const std::shared_ptr<Shader>& v, Json& out) {
+    if (!v) {
+        out = nullptr;
+        return;
+    }
+    out = v->name();
+}
+
 // ---- render textures
 
 void readValue(const Json& j, std::shared_ptr<RenderTexture>& v, LoadContext& ctx) {
@@ -207,7 +238,7 @@ std::shared_ptr<Material> materialFromJson(const Json& j, LoadContext& ctx) {
         PathScope s(ctx, "shader");
         readValue(j["shader"], shaderName, ctx);
     }
-    auto shader = Shader::find(shaderName);
+    auto shader = findOrLoadShader(shaderName);
     if (!shader) {
         PathScope s(ctx, "shader");
         ctx.fail(
@@ -223,7 +254,7 @@ std::shared_ptr<Material> materialFromJson(const Json& j, LoadContext& ctx) {
     }
     auto m = std::make_shared<Material>(shader);
     for (auto& [key, value] : j.items()) {
-        if (key == "shader") continue;
+        if (key == "shader" || key == "keep") continue; // "keep": see Material::load
         PathScope s(ctx, key);
         if (key == "name") {
             std::string n;
@@ -276,9 +307,14 @@ std::shared_ptr<Material> Material::load(const std::string& name, Engine& engine
     }
     try {
         LoadContext ctx(engine, path);
-        auto m = materialFromJson(parseJsonText(*text, path), ctx);
+        Json j = parseJsonText(*text, path);
+        auto m = materialFromJson(j, ctx);
         if (m->name().empty()) m->setName(name);
         cache[name] = m;
+        // A material asset marked "keep" lives for the whole run once loaded, so changes
+        // made to it (a jeep's paint) outlast the scene that made them.
+        static std::vector<std::shared_ptr<Material>> kept;
+        if (j.is_object() && j.value("keep", false)) kept.push_back(m);
         return m;
     } catch (const DataError& e) {
         Log::error(e.what());

@@ -65,12 +65,18 @@ void RenderSystem::refreshScreen() {
     screen_.setFullScreenState(window_->isFullscreen());
 }
 
-void RenderSystem::onRender(Engine& engine) {
+void RenderSystem::onFrameBegin(Engine&) {
     // Another engine's window may have made its context current meanwhile (tools, tests).
     if (window_) window_->makeCurrent();
     refreshScreen();
+    // Begun here, so that what components render during their frame steps (reflection
+    // captures) belongs to this frame and its statistics.
     renderer_->beginFrame(screen_.width(), screen_.height());
     presented_ = false;
+}
+
+void RenderSystem::onRender(Engine& engine) {
+    if (window_) window_->makeCurrent();
     renderer_->setAnisotropy(quality_.effectiveAnisotropy());
     float scale = quality_.current().resolutionScale;
     useScaled_ = !isNullBackend() && scale < 0.999f;
@@ -123,11 +129,11 @@ void RenderSystem::renderInto(Camera& cam) {
         rq.targetHeight = screen_.height();
     }
     rq.quality = quality_.current();
-    rq.caps = renderer_->capabilities();
+    rq.caps = &renderer_->capabilities();
     rq.time = engine_.time().time;
     rq.frame = engine_.time().frameCount;
-    ViewSetup view = buildView(engine_, rq);
-    renderer_->renderView(view);
+    buildView(engine_, rq, view_);
+    renderer_->renderView(view_);
     engine_.sendCameraRendered(cam.object(), cam);
     renderer_->immediate().flush();
 }
@@ -150,10 +156,14 @@ bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, i
         rq.cubeFace = true;
         rq.face = static_cast<CubeFace>(f);
         rq.quality = quality_.current();
-        rq.caps = caps;
+        rq.caps = &caps;
         rq.time = engine_.time().time;
         rq.frame = engine_.time().frameCount;
-        renderer_->renderView(buildView(engine_, rq));
+        buildView(engine_, rq, view_);
+        renderer_->renderView(view_);
+        // After-render hooks draw into the face just rendered.
+        engine_.sendCameraRendered(camera.object(), camera);
+        renderer_->immediate().flush();
     }
     renderer_->bindScreen();
     return true;

@@ -18,9 +18,10 @@ class Engine;
 class RenderTexture;
 class Window;
 
-// The render stage of the frame. onRender draws every enabled camera (cameras into
-// textures first, then by depth), telling each camera's object after it rendered;
-// the GUI stage then draws into the screen through ImmediateRenderer::of(engine);
+// The render stage of the frame. The frame's drawing begins with the frame (so that
+// cameras rendered by components during their steps count in it); onRender draws every enabled
+// camera (cameras into textures first, then by depth), telling each camera's object after it
+// rendered; the GUI stage then draws into the screen through ImmediateRenderer::of(engine);
 // onFrameEnd presents the frame (swaps the window unless it is offscreen).
 class RenderSystem final : public EngineSystem {
 public:
@@ -40,7 +41,8 @@ public:
 
     // Renders one camera now into its target (the screen unless it has a target texture).
     void renderCamera(Camera& camera);
-    // Renders the faces of a cube target chosen by faceMask from the camera's position.
+    // Renders the faces of a cube target chosen by faceMask from the camera's position;
+    // the camera's object hears onCameraRendered after each face.
     bool renderCameraToCube(Camera& camera, CubeRenderTexture& cube, int faceMask);
     // A PNG of the current frame (3D views and GUI). Offscreen, or before the frame is
     // presented, it is read at once; after a windowed frame was presented it is taken
@@ -51,6 +53,7 @@ public:
     // The work of the frame being drawn (the last frame's, between frames).
     const FrameStats& frameStats() const { return renderer_->frameStats(); }
 
+    void onFrameBegin(Engine& engine) override;
     void onRender(Engine& engine) override;
     void onFrameEnd(Engine& engine) override;
 
@@ -70,6 +73,9 @@ private:
     bool useScaled_ = false;
     bool presented_ = true; // the last frame was swapped: the back buffer is stale
     std::string pendingShot_;
+    // Every view is built here (one at a time: a view is drawn before the hooks after
+    // it run), so steady frames allocate no view lists.
+    ViewSetup view_;
 };
 
 } // namespace eng

@@ -63,6 +63,7 @@ struct DrawItem {
     const Object* object = nullptr;
     float distance = 0; // metres from the camera, for sorting
     bool receiveShadows = true;
+    int order = 0; // place in the scene's order, for sorting ties
 };
 
 // The sun, ambient light, fog and sky a view is lit with.

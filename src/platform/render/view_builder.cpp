@@ -99,8 +99,25 @@ Mat4 cubeFaceView(CubeFace face, Vec3 position, Mat4* viewRotInverse) {
 }
 
 ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
-    const Camera& cam = *rq.camera;
     ViewSetup v;
+    buildView(engine, rq, v);
+    return v;
+}
+
+void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
+    const Camera& cam = *rq.camera;
+    // Back to a fresh view, keeping the lists' and the name's storage.
+    v.opaque.clear();
+    v.transparent.clear();
+    v.shadows.casters.clear();
+    {
+        ViewSetup fresh;
+        std::swap(fresh.opaque, v.opaque);
+        std::swap(fresh.transparent, v.transparent);
+        std::swap(fresh.shadows.casters, v.shadows.casters);
+        std::swap(fresh.cameraName, v.cameraName);
+        v = std::move(fresh);
+    }
     v.cameraName = cam.object().name();
     v.target = rq.target;
     v.time = rq.time;
@@ -153,16 +170,18 @@ ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
         v.clearColor = v.clearDepth = false;
         break;
     }
-    if (v.viewportWidth <= 0 || v.viewportHeight <= 0) return v;
+    if (v.viewportWidth <= 0 || v.viewportHeight <= 0) return;
 
     auto* scene = RenderScene::of(engine);
-    if (!scene) return v;
+    if (!scene) return;
     Frustum frustum = Frustum::fromMatrix(v.proj * v.view);
     float drawDistance = cam.farClipPlane * rq.quality.drawDistance;
 
     ShadowSetup& sh = v.shadows;
-    sh.enabled = rq.quality.shadows && rq.caps.supportsShadows && sun && sun->shadows &&
+    // Vertex-lit cameras (cheap captures, such as reflections) draw without shadow maps.
+    sh.enabled = rq.quality.shadows && rq.caps && rq.caps->supportsShadows && sun && sun->shadows &&
                  !rq.cubeFace && !cam.orthographic &&
+                 cam.renderingPath != Camera::RenderingPath::VertexLit &&
                  (v.lighting.sunColor.r + v.lighting.sunColor.g + v.lighting.sunColor.b) > 0;
     if (sh.enabled) {
         sh.soft = rq.quality.softShadows;
@@ -213,7 +232,9 @@ ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
             bool transparent = mat->renderQueue() >= kQueueTransparent - 500;
             if (casts && !transparent && mat->shader()->castsShadows) sh.casters.push_back(item);
             if (!inView) continue;
-            (transparent ? v.transparent : v.opaque).push_back(item);
+            std::vector<DrawItem>& list = transparent ? v.transparent : v.opaque;
+            item.order = static_cast<int>(list.size());
+            list.push_back(item);
         }
         if (inView) mr->lastRenderedFrame = rq.frame;
     }
@@ -226,15 +247,16 @@ ViewSetup buildView(const Engine& engine, const ViewRequest& rq) {
         if (a.material != b.material) return a.material < b.material;
         return a.distance < b.distance;
     });
-    std::stable_sort(v.transparent.begin(), v.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-                         if (qa != qb) return qa < qb;
-                         return a.distance > b.distance;
-                     });
+    // By queue, then back to front; equal ones keep the scene's order (std::stable_sort
+    // would allocate its buffer every view).
+    std::sort(v.transparent.begin(), v.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
     std::sort(sh.casters.begin(), sh.casters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    return v;
 }
 
 } // namespace eng

@@ -17,7 +17,7 @@ struct ViewRequest {
     bool cubeFace = false;                 // a 90-degree face view of a cube target
     CubeFace face = CubeFace::PositiveX;
     QualityLevel quality;
-    RenderCapabilities caps;
+    const RenderCapabilities* caps = nullptr; // the device's; none: no shadows
     float time = 0;
     long frame = 0;
 };
@@ -26,6 +26,9 @@ struct ViewRequest {
 // the view volume, layers, enabled flags and draw distance, then sorted) and the sun's
 // shadow map setup with its casters.
 ViewSetup buildView(const Engine& engine, const ViewRequest& request);
+// The same into `out`, whose lists keep their capacity (a frame that renders the same
+// views again allocates nothing).
+void buildView(const Engine& engine, const ViewRequest& request, ViewSetup& out);
 
 // The view matrix of a cube face seen from `position` (mirrored, as cube maps are).
 Mat4 cubeFaceView(CubeFace face, Vec3 position, Mat4* viewRotInverse = nullptr);

@@ -8,6 +8,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_codecs.h"
 
 #include <cmath>
 
@@ -19,8 +20,14 @@ const Color kGlass{0.3f, 0.42f, 0.5f, 0.35f};
 const Color kHeadlamp{1.0f, 0.96f, 0.82f, 1};
 const Color kTailLamp{0.85f, 0.08f, 0.05f, 1};
 const Color kSeat{0.16f, 0.13f, 0.11f, 1};
-constexpr int kLampSubmesh = 1;
-constexpr int kGlassSubmesh = 2;
+// Submeshes of the body and wheel meshes, each drawn with its own material.
+constexpr int kTrimSubmesh = 0;   // vertex colours: trim, tyres, seats, cabin
+constexpr int kLampSubmesh = 1;   // lamps (illuminated)
+constexpr int kGlassSubmesh = 2;  // see-through
+constexpr int kPaintSubmesh = 3;  // the body colour, two-tone paint
+constexpr int kChromeSubmesh = 4; // rims, bumper caps, bull bar
+constexpr int kAccentSubmesh = 5; // 5, 6, 7: side stripes, floor, bonnet vents (darker paint)
+constexpr int kDashSubmesh = 8;   // the dashboard's dials (illuminated)
 
 Color shade(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
@@ -44,26 +51,32 @@ void discZ(MeshBuilder& b, Vec3 center, float radius, float depth, int segments 
     b.setTransform(Mat4::identity());
 }
 
-std::shared_ptr<Material> paintMaterial() {
+std::shared_ptr<Material> trimMaterial() {
     auto m = Material::create("lit");
-    if (m) m->setColor(Color::white()); // vertex colours carry the paint
+    if (m) m->setColor(Color::white()); // vertex colours carry the colours
     return m;
 }
 
 std::shared_ptr<Material> glassMaterial() {
-    auto m = Material::create("lit/transparent");
+    auto m = Material::create("car/glass");
     if (!m) return m;
     m->setColor(Color::white()); // the vertex colour's alpha sets how clear
     m->setFloat("_Cull", 0);     // seen from inside and out
     return m;
 }
 
-std::shared_ptr<Material> lampMaterial() {
+std::shared_ptr<Material> glowMaterial(Color glow, float amount) {
     auto m = Material::create("lit");
     if (!m) return m;
     m->setColor(Color::white());
-    m->setColor("_IllumColor", Color{1.0f, 0.9f, 0.7f, 1});
-    m->setFloat("_IllumAmount", 0.6f);
+    m->setColor("_IllumColor", glow);
+    m->setFloat("_IllumAmount", amount);
+    return m;
+}
+
+std::shared_ptr<Material> colouredMaterial(const char* shader, Color c) {
+    auto m = Material::create(shader);
+    if (m) m->setColor(c);
     return m;
 }
 
@@ -125,7 +138,14 @@ void JeepModel::describe(Fields<JeepModel>& f) {
         .field("bullBar", &C::bullBar)
         .field("snorkel", &C::snorkel)
         .field("lightBar", &C::lightBar)
-        .field("sideSteps", &C::sideSteps);
+        .field("sideSteps", &C::sideSteps)
+        .field("paint", &C::paint)
+        .field("accents", &C::accents)
+        .field("chrome", &C::chrome)
+        .field("glass", &C::glass)
+        .field("lamps", &C::lamps)
+        .field("dashboard", &C::dashboard)
+        .field("modelLayer", &C::modelLayer);
 }
 
 void JeepModel::onCreate() {
@@ -149,14 +169,17 @@ void JeepModel::onCreate() {
             Mat4::trs(c, Quat::fromToRotation(Vec3::right(), Vec3::back()), Vec3::one()));
         MeshBuilder w;
         buildWheel(w, spareRadius, false);
-        b.append(*w.build());
+        b.append(*w.build(), Mat4::identity(), true);
         b.setTransform(Mat4::identity());
         b.setColor(trimColor).box({0, c.y, -length * 0.5f - 0.03f}, {0.16f, 0.3f, 0.06f});
     }
-    auto paint = paintMaterial();
-    Object* body = meshChild(engine(), "Body", transform(), b.build(object().name() + "_body"),
-                             {paint, lampMaterial(), glassMaterial()});
+    std::vector<std::shared_ptr<Material>> materials = submeshMaterials();
+    for (int i = 0; i < 9; ++i)
+        b.setSubmesh(i); // every submesh exists, empty or not
+    auto bodyMesh = b.build(object().name() + "_body");
+    Object* body = meshChild(engine(), "Body", transform(), bodyMesh, materials);
     body->transform().setLocalPosition(modelOrigin);
+    body->setLayer(modelLayer);
 
     // One mesh per side (lug nuts face out), shared by that side's wheels.
     std::shared_ptr<Mesh> sideMesh[2];
@@ -176,12 +199,43 @@ void JeepModel::onCreate() {
                 model = &c->object();
         if (model) {
             model->addComponent<MeshFilter>()->mesh = mesh;
-            model->addComponent<MeshRenderer>()->materials = {paint};
+            model->addComponent<MeshRenderer>()->materials = materials;
+            model->setLayer(modelLayer);
             continue;
         }
-        model = meshChild(engine(), "Model", w->transform(), mesh, {paint});
+        model = meshChild(engine(), "Model", w->transform(), mesh, materials);
         model->transform().setLocalPosition(w->center);
+        model->setLayer(modelLayer);
     }
+}
+
+MeshBuilder& JeepModel::paintWith(MeshBuilder& b, int submesh, float brightness) {
+    return b.setSubmesh(submesh).setColor({brightness, brightness, brightness, 1});
+}
+
+std::vector<std::shared_ptr<Material>> JeepModel::submeshMaterials() const {
+    // Shared materials named by the prefab, or this jeep's own from its colours.
+    auto pick = [](const std::shared_ptr<Material>& shared, auto makeOwn) {
+        return shared ? shared : makeOwn();
+    };
+    Color accent = shade(bodyColor, 0.3f);
+    accent.a = bodyColor.a * 0.3f;
+    std::vector<std::shared_ptr<Material>> m(9);
+    m[kTrimSubmesh] = trimMaterial();
+    m[kLampSubmesh] = pick(lamps, [] { return glowMaterial({1.0f, 0.9f, 0.7f, 1}, 0.6f); });
+    m[kGlassSubmesh] = pick(glass, glassMaterial);
+    m[kPaintSubmesh] = pick(paint, [&] {
+        auto p = colouredMaterial("car/paint", bodyColor);
+        if (p) p->setColor("_BackColor", shade(bodyColor, 0.6f));
+        return p;
+    });
+    m[kChromeSubmesh] = pick(chrome, [&] { return colouredMaterial("car/chrome", rimColor); });
+    for (int i = 0; i < 3; ++i)
+        m[static_cast<size_t>(kAccentSubmesh + i)] =
+            pick(i < static_cast<int>(accents.size()) ? accents[static_cast<size_t>(i)] : nullptr,
+                 [&] { return colouredMaterial("lit", accent); });
+    m[kDashSubmesh] = pick(dashboard, [] { return glowMaterial({0.4f, 0.85f, 1.0f, 1}, 0.8f); });
+    return m;
 }
 
 void JeepModel::buildWheel(MeshBuilder& b, float radius, bool leftSide) const {
@@ -189,8 +243,10 @@ void JeepModel::buildWheel(MeshBuilder& b, float radius, bool leftSide) const {
     Quat alongX = Quat::fromToRotation(Vec3::up(), Vec3::right());
     b.setColor(tyreColor).wheel({}, radius, wheelWidth, 28, treadBlocks, 0.035f);
     b.setTransform(Mat4::trs({}, alongX, Vec3::one()));
-    b.setColor(rimColor).cylinder({}, radius * 0.6f, wheelWidth + 0.016f, 18);
-    b.setColor(shade(rimColor, 0.55f)).cylinder({}, radius * 0.22f, wheelWidth + 0.05f, 10);
+    b.setSubmesh(kChromeSubmesh);
+    b.setColor(Color::white()).cylinder({}, radius * 0.6f, wheelWidth + 0.016f, 18);
+    b.setColor(shade(Color::white(), 0.55f)).cylinder({}, radius * 0.22f, wheelWidth + 0.05f, 10);
+    b.setSubmesh(kTrimSubmesh);
     b.setTransform(Mat4::identity());
     // Five lug nuts on the outer face.
     for (int i = 0; i < 5; ++i) {
@@ -206,18 +262,20 @@ void JeepModel::buildBody(MeshBuilder& b) const {
     const float midUpper = (fenderHeight + beltHeight) * 0.5f;
     const float upperH = beltHeight - fenderHeight;
     // Lower tub between the wheels, and the wide upper body over them.
-    b.setColor(shade(bodyColor, 0.8f))
+    paintWith(b, kPaintSubmesh, 0.8f)
         .box({0, (bodyBottom + fenderHeight) * 0.5f, 0},
              {tubWidth, fenderHeight - bodyBottom, length - 0.2f});
-    b.setColor(bodyColor).roundedBox({0, midUpper, 0}, {width, upperH, length}, 0.07f, 2);
+    paintWith(b, kPaintSubmesh, 1.0f)
+        .roundedBox({0, midUpper, 0}, {width, upperH, length}, 0.07f, 2);
     // Bonnet bulge and its vents.
     float bonnetZ = hl - bonnetLength * 0.5f;
-    b.setColor(shade(bodyColor, 0.92f))
+    paintWith(b, kPaintSubmesh, 0.92f)
         .roundedBox({0, beltHeight + 0.03f, bonnetZ + 0.05f},
                     {width * 0.45f, 0.08f, bonnetLength * 0.8f}, 0.03f, 1);
     for (int i = 0; i < 3; ++i)
-        b.setColor(trimColor).box({(i - 1) * 0.12f, beltHeight + 0.072f, bonnetZ + 0.1f},
-                                  {0.06f, 0.01f, 0.35f});
+        paintWith(b, kAccentSubmesh + 2, 1.0f)
+            .box({(i - 1) * 0.12f, beltHeight + 0.072f, bonnetZ + 0.1f}, {0.06f, 0.01f, 0.35f});
+    b.setSubmesh(kTrimSubmesh);
     // Grille with upright slots, between round headlamps.
     b.setColor(trimColor).box({0, midUpper, hl + 0.012f}, {width * 0.46f, upperH * 0.72f, 0.03f});
     for (int i = 0; i < 7; ++i)
@@ -242,8 +300,9 @@ void JeepModel::buildBody(MeshBuilder& b) const {
         .box({0, bumperY, hl + 0.08f}, {width + 0.06f, 0.2f, 0.18f})
         .box({0, bumperY, -hl - 0.06f}, {width + 0.02f, 0.2f, 0.14f});
     for (int side = -1; side <= 1; side += 2)
-        b.setColor(shade(trimColor, 1.6f))
+        paintWith(b, kChromeSubmesh, 1.0f)
             .box({side * width * 0.3f, bumperY + 0.02f, hl + 0.19f}, {0.06f, 0.1f, 0.05f});
+    b.setSubmesh(kTrimSubmesh);
     // Fender flares over each wheel, and a rocker strip along the sides.
     for (Vec3 w : wheelPositions_) {
         float side = w.x < 0 ? -1.0f : 1.0f;
@@ -252,10 +311,10 @@ void JeepModel::buildBody(MeshBuilder& b) const {
         b.setColor(trimColor).box({side * (hw + 0.01f), fenderHeight + 0.12f, w.z},
                                   {0.06f, 0.12f, 0.9f});
     }
-    b.setColor(shade(bodyColor, 0.6f))
-        .box({hw + 0.002f, fenderHeight + 0.03f, 0}, {0.01f, 0.04f, length * 0.4f});
-    b.setColor(shade(bodyColor, 0.6f))
+    paintWith(b, kAccentSubmesh, 1.0f)
+        .box({hw + 0.002f, fenderHeight + 0.03f, 0}, {0.01f, 0.04f, length * 0.4f})
         .box({-hw - 0.002f, fenderHeight + 0.03f, 0}, {0.01f, 0.04f, length * 0.4f});
+    b.setSubmesh(kTrimSubmesh);
     buildCabin(b);
     buildFittings(b);
 }
@@ -324,9 +383,14 @@ void JeepModel::buildCabin(MeshBuilder& b) const {
                                       {0.46f, 0.56f, 0.1f});
             }
         }
-        b.setColor(shade(bodyColor, 0.4f))
+        paintWith(b, kAccentSubmesh + 1, 1.0f)
             .box({0, beltHeight - 0.12f, (zFront + zBack) * 0.5f},
                  {cabW - 0.1f, 0.02f, zFront - zBack});
+        // Two dials in the dashboard, lit from behind.
+        paintWith(b, kDashSubmesh, 1.0f)
+            .box({-0.46f, beltHeight + 0.135f, zFront - 0.305f}, {0.12f, 0.07f, 0.01f})
+            .box({-0.26f, beltHeight + 0.135f, zFront - 0.305f}, {0.12f, 0.07f, 0.01f});
+        b.setSubmesh(kTrimSubmesh);
     };
 
     switch (top) {
@@ -386,10 +450,13 @@ void JeepModel::buildCabin(MeshBuilder& b) const {
         b.setColor(shade(trimColor, 1.4f))
             .box({0, beltHeight + 0.005f, bedZ}, {width - 0.16f, 0.02f, bedLen - 0.1f});
         for (int side = -1; side <= 1; side += 2)
-            b.setColor(bodyColor).box({side * (hw - 0.04f), (beltHeight + bedTop) * 0.5f, bedZ},
-                                      {0.08f, bedTop - beltHeight, bedLen});
-        b.setColor(bodyColor).box({0, (beltHeight + bedTop) * 0.5f, -hl + 0.04f},
-                                  {width, bedTop - beltHeight, 0.08f});
+            paintWith(b, kPaintSubmesh, 1.0f)
+                .box({side * (hw - 0.04f), (beltHeight + bedTop) * 0.5f, bedZ},
+                     {0.08f, bedTop - beltHeight, bedLen});
+        paintWith(b, kPaintSubmesh, 1.0f)
+            .box({0, (beltHeight + bedTop) * 0.5f, -hl + 0.04f},
+                 {width, bedTop - beltHeight, 0.08f});
+        b.setSubmesh(kTrimSubmesh);
         b.setColor(trimColor);
         float bx = hw - 0.1f;
         tube(b, {-bx, beltHeight, zCab - 0.15f}, {-bx, roof + 0.05f, zCab - 0.15f}, 0.045f);
@@ -455,13 +522,14 @@ void JeepModel::buildFittings(MeshBuilder& b) const {
         float zb = hl + 0.24f;
         float y0 = bodyBottom + 0.16f, y1 = beltHeight + 0.05f;
         float x = width * 0.3f;
-        b.setColor(shade(trimColor, 1.8f));
+        paintWith(b, kChromeSubmesh, 1.0f);
         tube(b, {-x, y0, zb}, {-x, y1, zb}, 0.04f);
         tube(b, {x, y0, zb}, {x, y1, zb}, 0.04f);
         tube(b, {-x, y1, zb}, {x, y1, zb}, 0.04f);
         tube(b, {-x, (y0 + y1) * 0.5f, zb}, {x, (y0 + y1) * 0.5f, zb}, 0.03f);
         tube(b, {-x, y1, zb}, {-x, y1, hl}, 0.03f);
         tube(b, {x, y1, zb}, {x, y1, hl}, 0.03f);
+        b.setSubmesh(kTrimSubmesh);
     }
     if (snorkel) {
         float x = hw + 0.03f;

@@ -4,20 +4,26 @@
 #include "platform/data/value_codec.h"
 #include "platform/math/color.h"
 
+#include <memory>
 #include <vector>
 
 namespace eng {
 
 template <class C>
 class Fields;
+class Material;
 class MeshBuilder;
 
 // Builds a jeep's look from designer values when it is created: a child "Body"
-// with the body, cabin and fittings in one mesh (lamps in a second, glowing
-// submesh, and the glass in a third, see-through one, so the driver's-eye camera
-// looks out through the windscreen), and under each WheelCollider of the jeep a child "Model" with
-// the tyre and rim (which the VehicleController puts on the wheel's pose; a
-// "Model" child already there, as a prefab may give, takes the mesh instead).
+// with the body, cabin and fittings in one mesh, and under each WheelCollider of the
+// jeep a child "Model" with the tyre and rim (which the VehicleController puts on the
+// wheel's pose; a "Model" child already there, as a prefab may give, takes the mesh
+// instead). The meshes have a submesh per material: trim in vertex colours, lamps
+// (glowing), glass (see-through, so the driver's-eye camera looks out through the
+// windscreen), the two-tone paint, chrome, three darker paint accents (side stripes,
+// floor, bonnet vents) and the dashboard's dials (glowing). Materials the prefab names
+// are shared with everyone who names them (a showroom repaints every jeep that uses
+// them); the others are made for this jeep from its colours.
 //
 // The model's frame: origin in the middle of the length at the wheels' centre
 // height, x right, y up, z forward; metres. `modelOrigin` places it in the jeep's
@@ -61,13 +67,24 @@ public:
     bool lightBar = false;
     bool sideSteps = true;
 
+    // ---- materials (empty: made from the colours above)
+    std::shared_ptr<Material> paint;                // "_Color" and "_BackColor"
+    std::vector<std::shared_ptr<Material>> accents; // up to three, "_Color"
+    std::shared_ptr<Material> chrome, glass;
+    std::shared_ptr<Material> lamps, dashboard; // "_IllumColor", "_IllumAmount"
+    int modelLayer = 0;                         // layer of the Body and wheel Model children
+
     void onCreate() override;
 
     // The body mesh's builder steps, for tools and tests.
     void buildBody(MeshBuilder& b) const;
     void buildWheel(MeshBuilder& b, float radius, bool leftSide) const;
 
+    // One material per submesh of the body and wheel meshes.
+    std::vector<std::shared_ptr<Material>> submeshMaterials() const;
+
 private:
+    static MeshBuilder& paintWith(MeshBuilder& b, int submesh, float brightness);
     void buildCabin(MeshBuilder& b) const;
     void buildFittings(MeshBuilder& b) const;
     std::vector<Vec3> wheelPositions_; // wheel centres in the model's frame, for the flares

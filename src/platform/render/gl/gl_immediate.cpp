@@ -1,8 +1,10 @@
 #include "platform/render/gl/gl_immediate.h"
 
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace eng {
@@ -62,8 +64,19 @@ void GlImmediate::emit(const Vertex* corners, size_t n, Color c, const Texture* 
 void GlImmediate::flush() {
     if (batch_.empty()) return;
     size_t quads = batch_.size() / 4;
-    auto gui = Shader::find("gui");
-    GlProgram* p = gui ? r_.program(gui->pass(0), 0, *gui) : nullptr;
+    const Material* mat = material();
+    const Shader* shader = nullptr;
+    const ShaderPass* pass = nullptr;
+    if (mat && mat->shader() && mat->passCount() > 0) {
+        shader = mat->shader().get();
+        pass = &shader->pass(std::clamp(materialPass(), 0, mat->passCount() - 1));
+    } else {
+        mat = nullptr;
+        static const std::shared_ptr<Shader> gui = Shader::find("gui");
+        shader = gui.get();
+        pass = gui ? &gui->pass(0) : nullptr;
+    }
+    GlProgram* p = pass ? r_.program(*pass, 0, *shader) : nullptr;
     if (!p) {
         batch_.clear();
         return;
@@ -72,14 +85,21 @@ void GlImmediate::flush() {
     r_.useWithoutView(p);
     if (p->at(Builtin::Proj) >= 0)
         UniformMatrix4fv(p->at(Builtin::Proj), 1, GL_FALSE, projection().data());
-    GLenum target = GL_TEXTURE_2D;
-    GLuint name = r_.res_->sampleName(texture_ ? static_cast<const TextureBase&>(*texture_)
-                                               : static_cast<const TextureBase&>(*r_.white_),
-                                      target, r_.anisotropy_);
-    ActiveTexture(GL_TEXTURE0);
-    BindTexture(GL_TEXTURE_2D, name);
-    r_.material_ = nullptr; // unit 0 now holds our texture
-    r_.applyState(BlendMode::Alpha, false, CompareFunction::Always, CullMode::Off, false);
+    if (mat) {
+        r_.applyMaterial(*p, mat, nullptr);
+        r_.material_ = nullptr; // its values went to this program only
+        BlendMode blend = mat->blendOverride() ? *mat->blendOverride() : pass->blend;
+        r_.applyState(blend, false, CompareFunction::Always, CullMode::Off, false);
+    } else {
+        GLenum target = GL_TEXTURE_2D;
+        GLuint name = r_.res_->sampleName(texture_ ? static_cast<const TextureBase&>(*texture_)
+                                                   : static_cast<const TextureBase&>(*r_.white_),
+                                          target, r_.anisotropy_);
+        ActiveTexture(GL_TEXTURE0);
+        BindTexture(GL_TEXTURE_2D, name);
+        r_.material_ = nullptr; // unit 0 now holds our texture
+        r_.applyState(BlendMode::Alpha, false, CompareFunction::Always, CullMode::Off, false);
+    }
 
     if (iboQuads_ < quads) {
         size_t want = std::max<size_t>(quads, 1024);

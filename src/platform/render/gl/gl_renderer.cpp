@@ -618,12 +618,43 @@ void GlRenderer::renderView(const ViewSetup& v) {
     drawList(v.opaque);
     if (v.drawSky) drawSky();
     drawList(v.transparent);
-    immediate_->reset(v.viewportWidth, v.viewportHeight);
+    immediate_->reset(v.viewportWidth, v.viewportHeight, v.target.cube != nullptr);
+}
+
+RenderTexture* GlRenderer::scratchLike(const RenderTexture& rt) {
+    for (auto& s : scratch_)
+        if (s->width() == rt.width() && s->height() == rt.height() && s->format() == rt.format() &&
+            s->hdrRequested == rt.hdrRequested && s->depthBits() == rt.depthBits() &&
+            s->filter == rt.filter && s->wrap == rt.wrap)
+            return s.get();
+    auto s = std::make_shared<RenderTexture>(rt.width(), rt.height(), rt.depthBits(), rt.format());
+    s->hdrRequested = rt.hdrRequested;
+    s->filter = rt.filter;
+    s->wrap = rt.wrap;
+    s->setName("(in-place blit twin)");
+    scratch_.push_back(s);
+    return s.get();
 }
 
 void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
                       int pass) {
     immediate_->flush();
+    if (source && source == dest.texture) {
+        if (!material) return; // a copy onto itself
+        // A target cannot be sampled while it is drawn into: filter it into a twin of the
+        // same kind, then let the two trade their GPU objects (no copy back).
+        RenderTexture& target = *dest.texture;
+        RenderTexture* twin = scratchLike(target);
+        res_->renderTexture(target);
+        RenderTarget into;
+        into.texture = twin;
+        blit(source, into, material, pass);
+        std::swap(target.gpu, twin->gpu);
+        target.gpu->version = target.version();
+        twin->gpu->version = twin->version();
+        ++res_->epoch; // texture names bound for materials are stale
+        return;
+    }
     int w = 0, h = 0;
     if (!material && source && source->kind() == TextureBase::Kind::RenderTexture2D && !dest.cube) {
         // A plain copy between framebuffers needs no shader (GL copies only between

@@ -6,6 +6,7 @@
 #include "platform/render/shader.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -59,6 +60,8 @@ private:
     void bindVertexArray(GLuint vao);
     void syncEpoch();
     void ensureShadowMap(int size);
+    // A target of the same size and format, to copy one into before filtering it in place.
+    RenderTexture* scratchLike(const RenderTexture& rt);
 
     bool ok_ = false;
     uint64_t id_;
@@ -92,6 +95,7 @@ private:
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
     int shadowSize_ = 0;
     int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
+    std::vector<std::shared_ptr<RenderTexture>> scratch_;
 };
 
 } // namespace eng
