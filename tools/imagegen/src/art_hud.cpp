@@ -1,5 +1,5 @@
 // Race HUD: pause, camera, share and map buttons, transfer-case lever, compass needle, pedals,
-// steering buttons and the win panel.
+// steering buttons, the win panel and its stars.
 #include "art_common.h"
 #include "catalog.h"
 #include "noise.h"
@@ -261,24 +261,25 @@ void paintWinPanel(Image& img) {
     fill(img, inner, rays);
     fillSoft(img, circle(sun + V2{0, 20}, 40.0f), hex(0xFFE79A), 50.0f, 0.25f);
     innerShadow(img, inner, {0.0f, 4.0f}, 4.0f, withAlpha(kBlack, 0.55f));
-    // Three stars over the top edge, the middle one bigger.
-    struct S {
-        V2 c;
-        float r;
-    };
-    for (S s : {S{{w * 0.5f - 70.0f, 36.0f}, 23.0f}, S{{w * 0.5f + 70.0f, 36.0f}, 23.0f},
-                S{{w * 0.5f, 35.0f}, 31.0f}}) {
-        Sdf st = grow(star(s.c, 5, s.r * 0.46f, s.r), 1.5f);
-        Style style;
-        style.fill = linear(s.c - V2{0, s.r}, s.c + V2{0, s.r},
-                            {{0.0f, hex(0xFFF6B0)}, {0.5f, pal::gold}, {1.0f, hex(0xD08A10)}});
-        style.outline = 2.0f;
-        style.shadowBlur = 3.0f;
-        style.bevel = s.r * 0.2f;
-        drawStyled(img, st, style);
-    }
     for (V2 r : {V2{14.0f, h - 18.0f}, V2{w - 14.0f, h - 18.0f}})
         rivet(img, r, 3.5f);
+}
+
+// A results star: gold when earned, a dull steel socket when not. The win panel
+// shows three over its top edge, the garage small ones under each location.
+void paintStar(Image& img, bool earned) {
+    float w = fw(img), h = fh(img);
+    V2 c{w * 0.5f, h * 0.52f};
+    float r = w * 0.44f;
+    Sdf st = grow(star(c, 5, r * 0.46f, r), 1.5f);
+    Style style;
+    style.fill = earned ? linear(c - V2{0, r}, c + V2{0, r},
+                                 {{0.0f, hex(0xFFF6B0)}, {0.5f, pal::gold}, {1.0f, hex(0xD08A10)}})
+                        : linear(c - V2{0, r}, c + V2{0, r}, hex(0x7A8288), hex(0x3C4248));
+    style.outline = 2.0f;
+    style.shadowBlur = 3.0f;
+    style.bevel = r * 0.2f;
+    drawStyled(img, st, style);
 }
 
 } // namespace
@@ -297,6 +298,8 @@ void addHudArt(std::vector<Art>& out) {
     out.push_back({"steer_left", 96, 96, [](Image& i) { paintSteer(i, -1.0f); }});
     out.push_back({"steer_right", 96, 96, [](Image& i) { paintSteer(i, 1.0f); }});
     out.push_back({"win_panel", 320, 200, paintWinPanel});
+    out.push_back({"star_on", 64, 64, [](Image& i) { paintStar(i, true); }});
+    out.push_back({"star_off", 64, 64, [](Image& i) { paintStar(i, false); }});
 }
 
 } // namespace imagegen
