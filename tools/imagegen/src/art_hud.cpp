@@ -282,6 +282,19 @@ void paintStar(Image& img, bool earned) {
     drawStyled(img, st, style);
 }
 
+// A guidance arrow pointing up: the way back to the track, or at the lever.
+void paintGuideArrow(Image& img) {
+    float w = fw(img), h = fh(img);
+    V2 c{w * 0.5f, h * 0.5f};
+    Sdf head = polygon({{c.x, h * 0.08f}, {w * 0.88f, h * 0.52f}, {w * 0.12f, h * 0.52f}});
+    Sdf shaft = rect(w * 0.36f, h * 0.45f, w * 0.64f, h * 0.9f, w * 0.05f);
+    Sdf arrow = grow(unite({head, shaft}), w * 0.02f);
+    fillSoft(img, translate(arrow, {1.5f, 2.5f}), kBlack, 2.5f, 0.55f);
+    fill(img, grow(arrow, 2.0f), pal::ink);
+    fill(img, arrow, linear({0, 0}, {0, h}, pal::orangeLight, pal::orange));
+    bevel(img, arrow, 2.5f, 0.45f);
+}
+
 } // namespace
 
 void addHudArt(std::vector<Art>& out) {
@@ -300,6 +313,7 @@ void addHudArt(std::vector<Art>& out) {
     out.push_back({"win_panel", 320, 200, paintWinPanel});
     out.push_back({"star_on", 64, 64, [](Image& i) { paintStar(i, true); }});
     out.push_back({"star_off", 64, 64, [](Image& i) { paintStar(i, false); }});
+    out.push_back({"track_arrow", 64, 64, paintGuideArrow});
 }
 
 } // namespace imagegen
