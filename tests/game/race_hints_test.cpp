@@ -180,6 +180,8 @@ TEST_F(RaceHintsTest, FreeRideShowsTimeDrivenAndMoneyInsteadOfTheClock) {
     EXPECT_FALSE(active("ClockPanel"));
     EXPECT_TRUE(active("FreeRidePanel"));
     runUntilSceneTime(6.5f);
+    putJeep({0, 1, 60});
+    EXPECT_FALSE(hints().showsStartGate) << "no clock waits for the gate";
     auto text = [&](const char* name) { return find(name)->getComponent<eng::UiText>()->text; };
     EXPECT_EQ(text("FreeRidePanel/DrivenText"), "Driven 0:02");
     EXPECT_EQ(text("FreeRidePanel/EarnedText"), "Earned 0");

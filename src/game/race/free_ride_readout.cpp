@@ -2,6 +2,7 @@
 
 #include "game/flow/stored_settings.h"
 #include "game/race/main_scene_script.h"
+#include "game/race/race_hints.h"
 #include "platform/core/log.h"
 #include "platform/data/fields.h"
 #include "platform/gui/ui_text.h"
@@ -30,6 +31,8 @@ void FreeRideReadout::onStart() {
     if (eng::Object* clock = engine().findIncludingInactive("ClockPanel")) clock->setActive(false);
     if (eng::Object* panel = engine().findIncludingInactive("FreeRidePanel"))
         panel->setActive(true);
+    // No clock waits for the start gate here.
+    if (RaceHints* hints = object().getComponent<RaceHints>()) hints->startGateHint = false;
     onLateFrame();
 }
 

@@ -17,7 +17,8 @@ class mainSceneScript;
 // Free ride has no race to win: instead of the clock counting down its hour (the
 // race controller still writes it to "TimeToWin", hidden), the HUD shows how long
 // the player has driven and the mission money earned in this visit, in the HUD's
-// "FreeRidePanel". On the race objects of the free-ride scene only.
+// "FreeRidePanel", and the start-gate hint stays off. On the race objects of the
+// free-ride scene only.
 class FreeRideReadout : public eng::Component {
 public:
     static void describe(eng::Fields<FreeRideReadout>& f);

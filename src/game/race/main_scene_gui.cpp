@@ -24,7 +24,7 @@ constexpr Rect kGarage{260, 180, 80, 30};
 // Between the title and the two buttons: the pause panel's resume button, and the
 // line that says why the try-again panel is up.
 constexpr Rect kResume{170, 140, 140, 30};
-constexpr Rect kReason{120, 138, 240, 30};
+constexpr Rect kReason{120, 150, 240, 26};
 constexpr int kReasonFontSize = 15;
 
 } // namespace

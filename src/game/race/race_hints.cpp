@@ -31,6 +31,7 @@ void RaceHints::describe(eng::Fields<RaceHints>& f) {
     using C = RaceHints;
     f.field("startGateText", &C::startGateText)
         .field("lowRangeText", &C::lowRangeText)
+        .field("startGateHint", &C::startGateHint)
         .field("startGateDistance", &C::startGateDistance)
         .field("mudCrawlSeconds", &C::mudCrawlSeconds)
         .field("crawlSpeed", &C::crawlSpeed)
@@ -82,7 +83,7 @@ void RaceHints::onLateFrame() {
 
 void RaceHints::updateStartGate(bool over) {
     const CarControl* car = race_->currentVhicle->getComponent<CarControl>();
-    if (!gate_ || !car || car->isStart || over) {
+    if (!startGateHint || !gate_ || !car || car->isStart || over) {
         showsStartGate = false;
     } else if (!showsStartGate && engine().time().timeSinceLevelLoad() > kCountdownEnd) {
         // Once shown it stays until the jeep is through, wherever it drives.

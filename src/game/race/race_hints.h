@@ -32,6 +32,7 @@ public:
     using Texts = std::vector<std::string>; // one text per language: English, Russian
 
     Texts startGateText, lowRangeText;
+    bool startGateHint = true;     // off where no clock waits for the gate (free ride)
     float startGateDistance = 30;  // metres past the start gate
     float mudCrawlSeconds = 2;     // scaled seconds of crawling in mud before the hint
     float crawlSpeed = 6;          // km/h: slower than this is crawling
