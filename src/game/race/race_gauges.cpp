@@ -4,6 +4,7 @@
 #include "game/race/main_scene_script.h"
 #include "platform/data/fields.h"
 #include "platform/gui/gui.h"
+#include "platform/packages/vehicle/touch_drive_buttons.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -62,6 +63,9 @@ void RaceGauges::measure(float hitPoints, float fullHitPoints) {
 void RaceGauges::onGui() {
     eng::Gui* gui = eng::Gui::of(engine());
     if (!gui || !race_ || race_->isGameOver) return;
+    // They sit between the pedals and leave with them (the map shown, the race over).
+    const auto* pedals = object().getComponent<eng::TouchDriveButtons>();
+    if (pedals && !pedals->enabled()) return;
     AutoResize(480, 320);
     gui->label(speedRect, std::to_string(shownSpeed) + " " + unit_, speedStyle);
     const eng::Color before = gui->color();
