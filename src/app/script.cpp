@@ -17,6 +17,7 @@ const std::map<std::string, Shape> kShapes = {
     {"ui", {2, 2}},     {"key", {2, 2}},     {"hold", {3, 3}},       {"axis", {3, 3}},
     {"load", {2, 2}},   {"call", {4, -1}},   {"set", {4, 5}},        {"teleport", {3, 6}},
     {"print", {2, 6}},  {"expect", {3, -1}}, {"screenshot", {2, 2}}, {"drive", {6, 6}},
+    {"focus", {2, 2}},
 };
 
 std::vector<std::string> splitWords(const std::string& line, std::vector<bool>& quoted) {

@@ -197,6 +197,10 @@ bool ScriptRunner::execute(const ScriptLine& line) {
         input->overrideAxis("Horizontal", std::nanf(""));
         input->overrideAxis("Vertical", std::nanf(""));
         frames(1);
+    } else if (cmd == "focus") {
+        if (w[1] != "lost" && w[1] != "gained") return bad("focus takes lost or gained");
+        engine.setFocused(w[1] == "gained");
+        frames(1);
     } else if (cmd == "load") {
         engine.loadScene(w[1]);
         frames(1);

@@ -25,13 +25,13 @@ void CarControl::onFrame() {
 }
 
 void CarControl::ifAlife() {
-    if (hitPoints < 0) {
+    if (hitPoints < kWreckBelow) {
         isAlife = false;
         if (fire) fire->setActive(true);
         if (smoke) smoke->setActive(false);
         hitPoints = -1;
     }
-    if (hitPoints < 200 && smoke) smoke->setActive(true);
+    if (hitPoints < kSmokeBelow && smoke) smoke->setActive(true);
 }
 
 void CarControl::onTriggerBegin(eng::Collider& other) {

@@ -16,6 +16,9 @@ class CarControl : public eng::Component {
 public:
     static void describe(eng::Fields<CarControl>& f);
 
+    static constexpr float kSmokeBelow = 200; // hit points below which the jeep smokes
+    static constexpr float kWreckBelow = 0;   // hit points below which it is wrecked
+
     float hitPoints = 1000;      // damage budget left; held at -1 once wrecked
     bool isAlife = true;         // false once hitPoints fell below 0
     eng::Ref<eng::Object> fire;  // shown once wrecked

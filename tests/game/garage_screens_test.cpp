@@ -174,6 +174,28 @@ TEST_F(GarageScreens, WhileALocationLoadsOnlyTheLoadingTextShows) {
     EXPECT_TRUE(drewAt("images/padlock.png", ui::location(3)));
 }
 
+// An open location's button shows its best stars along its bottom; a locked one none.
+TEST_F(GarageScreens, LocationButtonsShowTheStoredStars) {
+    store->setInt("stars1", 3);
+    store->setInt("track2", 1);
+    store->setInt("stars2", 2);
+    store->setInt("track3", 1); // open, never won
+    store->setInt("stars4", 2); // locked: no stars whatever is stored
+    onLocationScreen();
+    // The stars of location n from the first to the last of `count`: canvas units.
+    auto stars = [](int n, int first, int count) {
+        const eng::Rect b = ui::location(n);
+        return eng::Rect(b.x + 7.5f + 15 * first, b.y + 43, 15.0f * count, 15);
+    };
+    EXPECT_TRUE(drewAt("images/star_on.png", stars(1, 0, 3)));
+    EXPECT_FALSE(drewAt("images/star_off.png", stars(1, 0, 1)));
+    EXPECT_TRUE(drewAt("images/star_on.png", stars(2, 0, 2)));
+    EXPECT_TRUE(drewAt("images/star_off.png", stars(2, 2, 1)));
+    EXPECT_TRUE(drewAt("images/star_off.png", stars(3, 0, 3)));
+    EXPECT_FALSE(drewAt("images/star_on.png", stars(4, 0, 2)));
+    EXPECT_FALSE(drewAt("images/star_off.png", stars(4, 0, 3)));
+}
+
 // Options: each tap, what it stores and what the garage then holds.
 struct OptionCase {
     const char* name;

@@ -27,9 +27,9 @@
 namespace offroad::testing {
 
 // Style sizes of location 1's panels: countdown, titles, the pause panel's buttons,
-// and the GUI skin's buttons of the try-again panel.
+// the GUI skin's buttons of the try-again panel, and the try-again panel's reason.
 namespace race_fonts {
-inline constexpr int countDown = 64, title = 26, buttons = 13, skin = 14;
+inline constexpr int countDown = 64, title = 26, buttons = 13, skin = 14, reason = 15;
 } // namespace race_fonts
 
 // Location 1 from assets/ with a light stand-in jeep (jeep 10: the contact flags and
@@ -72,7 +72,8 @@ protected:
         for (const auto& o : extraObjects)
             scene["objects"].push_back(o);
         host().scenes().addInlineScene("race", scene.dump());
-        for (int size : {race_fonts::countDown, race_fonts::title, race_fonts::buttons})
+        for (int size :
+             {race_fonts::countDown, race_fonts::title, race_fonts::buttons, race_fonts::reason})
             bakeAlphabet(size, true);
         bakeAlphabet(race_fonts::skin, false);
         engine().loadScene("race");
@@ -194,7 +195,8 @@ private:
 
 // Canvas rectangles of the race panels.
 namespace race_ui {
-inline constexpr eng::Rect restart{140, 180, 80, 30}, garage{260, 180, 80, 30};
+inline constexpr eng::Rect restart{140, 180, 80, 30}, garage{260, 180, 80, 30},
+    resume{170, 140, 140, 30};
 } // namespace race_ui
 
 } // namespace offroad::testing

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gui/scene_ui.h"
+#include "platform/gui/ui_text.h"
 #include "platform/packages/ads/advertisement.h"
 
 namespace offroad::testing {
@@ -32,7 +33,7 @@ TEST_F(RacePanels, PauseHoldsTimeAndShowsThePanelUntilPressedAgain) {
     EXPECT_TRUE(race().isPaused);
     EXPECT_EQ(engine().time().timeScale, 0.0f);
     EXPECT_EQ(textDrawn(race_fonts::title, true), "Pause");
-    EXPECT_EQ(textDrawn(race_fonts::buttons, true), "RestartGarage");
+    EXPECT_EQ(textDrawn(race_fonts::buttons, true), "ResumeRestartGarage");
     race().OnPauseClick();
     EXPECT_EQ(engine().time().timeScale, 1.0f);
     step();
@@ -45,7 +46,7 @@ TEST_F(RacePanels, TextsFollowTheStoredLanguage) {
     loadRace();
     pause();
     EXPECT_EQ(textDrawn(race_fonts::title, true), "Пауза");
-    EXPECT_EQ(textDrawn(race_fonts::buttons, true), "ЗановоГараж");
+    EXPECT_EQ(textDrawn(race_fonts::buttons, true), "ПродолжитьЗановоГараж");
 }
 
 TEST_F(RacePanels, AfterGameOverPauseAndCameraAreRefusedButTheLeverWorks) {
@@ -93,9 +94,10 @@ TEST_F(RacePanels, AWreckShowsTryAgainOverThePausePanelAndPauseStillWorks) {
 struct ExitCase {
     const char* name;
     enum class Panel { Pause, TryAgain, Win } panel;
-    bool garage;       // the garage button, else restart
-    bool advert;       // a rewarded video is asked for first
-    const char* scene; // where the player ends up
+    bool garage;           // the garage button, else restart (or the win panel's next)
+    bool advert;           // a rewarded video is asked for first
+    std::string scene;     // where the player ends up
+    const char* winButton; // the win panel's button pressed
 };
 
 class RaceExits : public RacePanels, public ::testing::WithParamInterface<ExitCase> {};
@@ -105,6 +107,8 @@ TEST_P(RaceExits, AdvertAndStoreOnTheWayOut) {
     loadRaceAfterMenu();
     ASSERT_NE(ads, nullptr);
     ads->rewardedType = 5;
+    // The location a win opens, as a bare scene: "Next" loads it.
+    host().scenes().addInlineScene("2", R"({"objects": []})");
     runUntilSceneTime(1.5f);
     switch (c.panel) {
     case ExitCase::Panel::Pause:
@@ -121,7 +125,7 @@ TEST_P(RaceExits, AdvertAndStoreOnTheWayOut) {
     }
     const int showsBefore = rewardedVideoShows();
     if (c.panel == ExitCase::Panel::Win)
-        ASSERT_TRUE(eng::pressUiButton(engine(), *find("GarageButton")));
+        ASSERT_TRUE(eng::pressUiButton(engine(), *find(c.winButton)));
     else
         click(c.garage ? race_ui::garage : race_ui::restart);
     // Before the next scene: the garage sets "scene" back to 0 once it has drawn.
@@ -138,7 +142,7 @@ TEST_P(RaceExits, AdvertAndStoreOnTheWayOut) {
     if (c.panel == ExitCase::Panel::Pause) {
         EXPECT_EQ(engine().time().timeScale, 1.0f);
     }
-    if (!c.garage) {
+    if (c.scene == "race") {
         EXPECT_FALSE(race().isPaused) << "a fresh controller";
         EXPECT_EQ(race().gameTime, 0.0f);
     }
@@ -146,11 +150,14 @@ TEST_P(RaceExits, AdvertAndStoreOnTheWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, RaceExits,
-    ::testing::Values(ExitCase{"PauseRestart", ExitCase::Panel::Pause, false, true, "race"},
-                      ExitCase{"PauseGarage", ExitCase::Panel::Pause, true, true, "garage"},
-                      ExitCase{"TryAgainRestart", ExitCase::Panel::TryAgain, false, true, "race"},
-                      ExitCase{"TryAgainGarage", ExitCase::Panel::TryAgain, true, true, "garage"},
-                      ExitCase{"WinGarage", ExitCase::Panel::Win, true, false, "garage"}),
+    ::testing::Values(
+        ExitCase{"PauseRestart", ExitCase::Panel::Pause, false, true, "race", nullptr},
+        ExitCase{"PauseGarage", ExitCase::Panel::Pause, true, true, "garage", nullptr},
+        ExitCase{"TryAgainRestart", ExitCase::Panel::TryAgain, false, true, "race", nullptr},
+        ExitCase{"TryAgainGarage", ExitCase::Panel::TryAgain, true, true, "garage", nullptr},
+        ExitCase{"WinGarage", ExitCase::Panel::Win, true, false, "garage", "GarageButton"},
+        ExitCase{"WinRestart", ExitCase::Panel::Win, false, false, "race", "RestartButton"},
+        ExitCase{"WinNext", ExitCase::Panel::Win, false, false, "2", "NextButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RacePanels, WithBothPanelsUpOneTapAsksForOneAdvert) {
@@ -177,6 +184,98 @@ TEST_F(RacePanels, TryAgainRestartLeavesTheTimeScaleToTheReloadedScene) {
     EXPECT_EQ(engine().sceneName(), "race");
     EXPECT_EQ(engine().time().timeScale, 1.0f) << "set by the new controller's creation step";
     EXPECT_TRUE(race().currentVhicle->getComponent<CarControl>()->isAlife) << "a fresh jeep";
+}
+
+TEST_F(RacePanels, TryAgainSaysWhyTheRaceWasLost) {
+    struct Case {
+        const char* name;
+        int language;
+        bool wreck; // else the clock ran out
+        const char* reason;
+    };
+    for (const Case c :
+         {Case{"time up", 0, false, "Timeisup"}, Case{"wrecked", 0, true, "Yourjeepiswrecked"},
+          Case{"time up ru", 1, false, "Времявышло"},
+          Case{"wrecked ru", 1, true, "Вашджипразбит"}}) {
+        SCOPED_TRACE(c.name);
+        store->setInt("language", c.language);
+        loadRace();
+        if (c.wreck) {
+            car().isAlife = false;
+        } else {
+            race().timeToWin = 0.5f;
+            car().isStart = true;
+        }
+        runUntilSceneTime(2);
+        EXPECT_EQ(textDrawn(race_fonts::reason, true), c.reason);
+        EXPECT_EQ(race().isLoose, !c.wreck);
+    }
+}
+
+TEST_F(RacePanels, TheClockStopsAtZeroOnceTheTimeIsUp) {
+    loadRace();
+    race().timeToWin = 0.5f;
+    car().isStart = true;
+    runUntilSceneTime(3);
+    ASSERT_TRUE(race().isLoose);
+    EXPECT_LT(race().gameTime, -2.0f) << "the controller's own clock runs on below zero";
+    EXPECT_EQ(find("TimeToWin")->getComponent<eng::UiText>()->text, "0");
+}
+
+TEST_F(RacePanels, ResumeGoesOnWithTheRaceLikeThePauseButton) {
+    loadRace();
+    runUntilSceneTime(6);
+    pause();
+    ASSERT_EQ(engine().time().timeScale, 0.0f);
+    click(race_ui::resume);
+    EXPECT_FALSE(race().isPaused);
+    EXPECT_EQ(engine().time().timeScale, 1.0f);
+    EXPECT_EQ(textDrawn(race_fonts::title, true), "") << "the panel is gone";
+}
+
+// The window losing the focus (the app going to the background) pauses a race that
+// is still on, and it stays paused when the player comes back.
+TEST_F(RacePanels, LosingTheFocusPausesARunningRaceOnly) {
+    struct Case {
+        const char* name;
+        void (*setUp)(RaceFixture&, mainSceneScript&, CarControl&);
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"countdown", [](RaceFixture&, mainSceneScript&, CarControl&) {}, true},
+        {"running", [](RaceFixture&, mainSceneScript&, CarControl& car) { car.isStart = true; },
+         true},
+        {"won", [](RaceFixture&, mainSceneScript&, CarControl& car) { car.isFinish = true; },
+         false},
+        {"lost",
+         [](RaceFixture&, mainSceneScript& race, CarControl& car) {
+             race.timeToWin = 0;
+             car.isStart = true;
+         },
+         false},
+        {"wrecked", [](RaceFixture&, mainSceneScript&, CarControl& car) { car.isAlife = false; },
+         false},
+        {"already paused",
+         [](RaceFixture&, mainSceneScript& race, CarControl&) { race.OnPauseClick(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadRace();
+        runUntilSceneTime(2);
+        c.setUp(*this, race(), car());
+        step(2);
+        const float clock = race().gameTime;
+        engine().setFocused(false);
+        EXPECT_EQ(race().isPaused, c.pauses);
+        step(30);
+        engine().setFocused(true);
+        step(30);
+        EXPECT_EQ(race().isPaused, c.pauses) << "coming back does not resume";
+        EXPECT_EQ(engine().time().timeScale == 0.0f, c.pauses);
+        if (c.pauses) {
+            EXPECT_EQ(race().gameTime, clock) << "the clock stood still";
+        }
+    }
 }
 
 TEST_F(RacePanels, StartedWithoutTheMenuLeavesWithOneWarningAndNoAdvert) {

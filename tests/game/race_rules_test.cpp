@@ -115,7 +115,8 @@ TEST_F(RaceRules, ClockRoundsHundredthsHalfToEvenAndLosesOnlyBelowZero) {
     EXPECT_FALSE(race().isLoose) << "-0.004 s rounds to 0: not a loss";
     EXPECT_FALSE(race().isGameOver);
     leave(-0.0099f);
-    EXPECT_EQ(clockText(), "-0.01");
+    EXPECT_EQ(race().gameTime, -0.01f);
+    EXPECT_EQ(clockText(), "0") << "a lost race's clock shows no value below zero";
     EXPECT_TRUE(race().isLoose);
     EXPECT_TRUE(race().isGameOver);
     EXPECT_FALSE(race().isWin);
@@ -174,7 +175,7 @@ TEST_F(RaceRules, FinishAfterTimeOutWinsNothing) {
     EXPECT_FALSE(store->hasKey("track2"));
     EXPECT_FALSE(active("WinMenu"));
     EXPECT_EQ(race().gameTime, lastShown) << "the clock stops at its last negative value";
-    EXPECT_EQ(clockText(), generalNumber(lastShown));
+    EXPECT_EQ(clockText(), "0");
 }
 
 TEST_F(RaceRules, AWreckedJeepIsHeldEveryFrameAndOffersTryAgain) {

@@ -50,4 +50,31 @@ TEST_F(EventPumpTest, KeysReachTheInputStateAndTheQueueEmpties) {
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
+// Focus lost, regained, the app's trips to the background: the engine hears each.
+TEST_F(EventPumpTest, FocusAndBackgroundReachTheEngine) {
+    struct Case {
+        const char* name;
+        Uint32 type;
+        Uint8 windowEvent;
+        bool focused; // after the event
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+        {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, false},
+        {"moved", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED, false},
+        {"foreground", SDL_APP_DIDENTERFOREGROUND, 0, true},
+        {"background", SDL_APP_WILLENTERBACKGROUND, 0, false},
+    };
+    EXPECT_TRUE(engine_.focused());
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        push(e);
+        pump_->poll();
+        EXPECT_EQ(engine_.focused(), c.focused) << c.name;
+    }
+}
+
 } // namespace

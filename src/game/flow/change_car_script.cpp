@@ -1,6 +1,7 @@
 #include "game/flow/change_car_script.h"
 
 #include "game/flow/stored_settings.h"
+#include "game/race/race_results.h"
 #include "platform/core/log.h"
 #include "platform/data/fields.h"
 #include "platform/data/object_builder.h"
@@ -67,7 +68,9 @@ void changeCarScript::describe(eng::Fields<changeCarScript>& f) {
         .field("particlesStyle", &C::particlesStyle)
         .field("decalsStyle", &C::decalsStyle)
         .field("activeTexture", &C::activeTexture)
-        .field("inactiveTexture", &C::inactiveTexture);
+        .field("inactiveTexture", &C::inactiveTexture)
+        .field("starOnTexture", &C::starOnTexture)
+        .field("starOffTexture", &C::starOffTexture);
     f.operation("Next", &C::Next).operation("Prev", &C::Prev).operation("RotateCar", &C::RotateCar);
 }
 
@@ -257,10 +260,12 @@ bool changeCarScript::drawLocations() {
         const size_t i = static_cast<size_t>(n - 1);
         if (i >= tracks.size()) break;
         Rect rect(columns[i % 4], rows[i / 4], 60, 60);
-        if (!gui.button(rect, "", tracks[i])) continue;
-        // A locked location's button is inert; the store is asked only after a press.
         std::string track = "track" + std::to_string(n);
-        if (n != 1 && !(store.hasKey(track) && store.getInt(track) == 1)) continue;
+        const bool open = n == 1 || (store.hasKey(track) && store.getInt(track) == 1);
+        const bool pressed = gui.button(rect, "", tracks[i]);
+        if (open) drawStars(rect, storedStars(store, n));
+        // A locked location's button is inert.
+        if (!pressed || !open) continue;
         store.setInt("locationIndex", n == 1 ? 0 : n);
         isLoading = true;
         engine().loadScene(std::to_string(n));
@@ -270,6 +275,16 @@ bool changeCarScript::drawLocations() {
         return false;
     }
     return true;
+}
+
+void changeCarScript::drawStars(const Rect& button, int earned) {
+    constexpr float kStar = 15; // canvas units
+    eng::Gui& gui = *eng::Gui::of(engine());
+    const float y = button.y + button.height - kStar - 2;
+    const float x0 = button.x + (button.width - 3 * kStar) / 2;
+    for (int s = 0; s < 3; ++s)
+        gui.drawTexture(Rect(x0 + s * kStar, y, kStar, kStar),
+                        (s < earned ? starOnTexture : starOffTexture).get());
 }
 
 void changeCarScript::drawOptions() {

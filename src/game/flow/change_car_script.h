@@ -64,6 +64,8 @@ public:
     eng::GuiStyle particlesStyle, decalsStyle;
     std::shared_ptr<eng::Texture> activeTexture, inactiveTexture; // effect button on / off
     Texts musicVolumeText, soundVolumeText; // captions of the options screen's volume sliders
+    // The stars an open location's button shows of its best race: earned, not earned.
+    std::shared_ptr<eng::Texture> starOnTexture, starOffTexture;
 
     void onStart() override;
     void onGui() override;
@@ -88,6 +90,8 @@ private:
     void drawJeep();
     // False when the pass ends here (the back button).
     bool drawLocations();
+    // Three small stars along the bottom of a location button, `earned` of them lit.
+    void drawStars(const eng::Rect& button, int earned);
     void drawOptions();
     const std::string& text(const Texts& texts) const;
 

@@ -12,6 +12,7 @@ namespace offroad {
 
 namespace {
 
+using eng::GuiStyle;
 using eng::Rect;
 
 // Canvas rectangles of the countdown and the panels.
@@ -20,6 +21,11 @@ constexpr Rect kPanel{120, 80, 240, 160};
 constexpr Rect kTitle{120, 40, 240, 160};
 constexpr Rect kRestart{140, 180, 80, 30};
 constexpr Rect kGarage{260, 180, 80, 30};
+// Between the title and the two buttons: the pause panel's resume button, and the
+// line that says why the try-again panel is up.
+constexpr Rect kResume{170, 140, 140, 30};
+constexpr Rect kReason{120, 150, 240, 26};
+constexpr int kReasonFontSize = 15;
 
 } // namespace
 
@@ -58,6 +64,7 @@ void mainSceneScript::drawPausePanel() {
     engine().time().timeScale = 0;
     gui.box(kPanel, "");
     gui.label(kTitle, text(pauseText), winLosePause);
+    if (gui.button(kResume, text(resumeText), buttons)) OnPauseClick();
     if (gui.button(kRestart, text(restartText), buttons)) {
         engine().time().timeScale = 1;
         isPaused = false;
@@ -77,6 +84,11 @@ void mainSceneScript::drawTryAgainPanel() {
     eng::Gui& gui = *eng::Gui::of(engine());
     gui.box(kPanel, "");
     gui.label(kTitle, text(tryAgainText), winLosePause);
+    // A wreck ends the race whatever the clock says; otherwise the time ran out.
+    const CarControl* car = carControl();
+    GuiStyle reason = winLosePause;
+    reason.fontSize = kReasonFontSize;
+    gui.label(kReason, text(car && !car->isAlife ? wreckedText : timeUpText), reason);
     // The time scale is left alone: the reloaded scene's creation step sets it.
     if (gui.button(kRestart, text(restartText))) {
         requestRewardedVideo();

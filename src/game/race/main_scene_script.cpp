@@ -56,6 +56,9 @@ void mainSceneScript::describe(eng::Fields<mainSceneScript>& f) {
         .field("shareText", &C::shareText)
         .field("youWinText", &C::youWinText)
         .field("tryAgainText", &C::tryAgainText)
+        .field("resumeText", &C::resumeText)
+        .field("timeUpText", &C::timeUpText)
+        .field("wreckedText", &C::wreckedText)
         .field("countDown", &C::countDown)
         .field("wd4", &C::wd4)
         .field("wd4L", &C::wd4L)
@@ -173,7 +176,8 @@ void mainSceneScript::startFinish() {
         if (startTime == 0) startTime = clock;
         const float remaining = timeToWin - (clock - startTime);
         gameTime = roundToHundredths(remaining);
-        setClockText(gameTime);
+        // Past the limit the race is lost; the clock stays at zero meanwhile.
+        setClockText(clockValue(gameTime));
     }
     if (car->isFinish && !isGameOver && gameTime >= 0) {
         isWin = true;

@@ -40,6 +40,8 @@ public:
     eng::GuiStyle buttons;                          // the panels' buttons
     eng::GuiStyle winLosePause;                     // the panels' titles
     Texts pauseText, restartText, garageText, shareText, youWinText, tryAgainText;
+    Texts resumeText;                    // the pause panel's button that goes on with the race
+    Texts timeUpText, wreckedText;       // why the try-again panel is up: the clock, the jeep
     eng::GuiStyle countDown;             // the countdown label
     eng::Sprite wd4, wd4L;               // lever images: high range, low range
     eng::Ref<eng::Object> timeToWinText; // HUD text "TimeToWin": the clock
@@ -90,6 +92,8 @@ private:
     void drawCountdown();
     void drawPausePanel();
     void drawTryAgainPanel();
+    // The time left as the clock shows it: never below zero.
+    static float clockValue(float timeLeft) { return timeLeft < 0 ? 0.0f : timeLeft; }
 
     // The jeep's parts the controller talks to; null when the jeep lacks them.
     CarControl* carControl() const;

@@ -48,6 +48,9 @@ public:
     // A scene loaded after this component was created (so only persistent
     // components hear of it), with the new scene's build index.
     virtual void onSceneLoaded(int /*buildIndex*/) { unused_ |= kSceneLoaded; }
+    // The game's window gained or lost the player's focus, or the app went to the
+    // background (false) and came back (true).
+    virtual void onFocusChanged(bool /*hasFocus*/) { unused_ |= kFocusChanged; }
     virtual void onDisable() { unused_ |= kDisable; }
     virtual void onDestroy() { unused_ |= kDestroy; }
 
@@ -66,6 +69,7 @@ public:
         kSceneLoaded = 1 << 11,
         kDisable = 1 << 12,
         kDestroy = 1 << 13,
+        kFocusChanged = 1 << 14,
     };
     bool uses(Moment m) const { return (unused_ & m) == 0; }
     bool created() const { return created_; }

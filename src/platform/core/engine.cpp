@@ -481,6 +481,22 @@ void Engine::switchScene() {
         l(sceneName_);
 }
 
+// ---------------------------------------------------------------- focus
+
+void Engine::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // A copy, walked as a dispatch: a handler may create or destroy components.
+    const std::vector<Component*> listeners = components_;
+    const bool outer = !dispatching_;
+    dispatching_ = true;
+    for (Component* c : listeners)
+        if (c && !c->isDestroyed() && c->started_ && c->uses(Component::kFocusChanged) &&
+            c->isActiveAndEnabled())
+            c->onFocusChanged(focused);
+    if (outer) dispatching_ = false;
+}
+
 void Engine::removeSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }

@@ -101,6 +101,13 @@ public:
     bool lastLoadFailed() const { return lastLoadFailed_; }
 
     void quit() { quitRequested_ = true; }
+
+    // ---- focus
+    // Whether the player is with the game: false while the window has lost the focus
+    // or the app is in the background. A change is told to every active component
+    // (onFocusChanged) at once; setting the same value again tells nobody.
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
     bool quitRequested() const { return quitRequested_; }
 
     // ---- store
@@ -186,6 +193,7 @@ private:
     bool lastLoadFailed_ = false;
     std::vector<std::function<void(const std::string&)>> sceneListeners_;
     bool quitRequested_ = false;
+    bool focused_ = true;
 
     std::unique_ptr<KeyValueStore> store_;
     std::vector<EngineSystem*> systems_;

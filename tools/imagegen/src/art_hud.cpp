@@ -1,5 +1,5 @@
 // Race HUD: pause, camera, share and map buttons, transfer-case lever, compass needle, pedals,
-// steering buttons and the win panel.
+// steering buttons, the win panel and its stars.
 #include "art_common.h"
 #include "catalog.h"
 #include "noise.h"
@@ -261,24 +261,38 @@ void paintWinPanel(Image& img) {
     fill(img, inner, rays);
     fillSoft(img, circle(sun + V2{0, 20}, 40.0f), hex(0xFFE79A), 50.0f, 0.25f);
     innerShadow(img, inner, {0.0f, 4.0f}, 4.0f, withAlpha(kBlack, 0.55f));
-    // Three stars over the top edge, the middle one bigger.
-    struct S {
-        V2 c;
-        float r;
-    };
-    for (S s : {S{{w * 0.5f - 70.0f, 36.0f}, 23.0f}, S{{w * 0.5f + 70.0f, 36.0f}, 23.0f},
-                S{{w * 0.5f, 35.0f}, 31.0f}}) {
-        Sdf st = grow(star(s.c, 5, s.r * 0.46f, s.r), 1.5f);
-        Style style;
-        style.fill = linear(s.c - V2{0, s.r}, s.c + V2{0, s.r},
-                            {{0.0f, hex(0xFFF6B0)}, {0.5f, pal::gold}, {1.0f, hex(0xD08A10)}});
-        style.outline = 2.0f;
-        style.shadowBlur = 3.0f;
-        style.bevel = s.r * 0.2f;
-        drawStyled(img, st, style);
-    }
     for (V2 r : {V2{14.0f, h - 18.0f}, V2{w - 14.0f, h - 18.0f}})
         rivet(img, r, 3.5f);
+}
+
+// A results star: gold when earned, a dull steel socket when not. The win panel
+// shows three over its top edge, the garage small ones under each location.
+void paintStar(Image& img, bool earned) {
+    float w = fw(img), h = fh(img);
+    V2 c{w * 0.5f, h * 0.52f};
+    float r = w * 0.44f;
+    Sdf st = grow(star(c, 5, r * 0.46f, r), 1.5f);
+    Style style;
+    style.fill = earned ? linear(c - V2{0, r}, c + V2{0, r},
+                                 {{0.0f, hex(0xFFF6B0)}, {0.5f, pal::gold}, {1.0f, hex(0xD08A10)}})
+                        : linear(c - V2{0, r}, c + V2{0, r}, hex(0x7A8288), hex(0x3C4248));
+    style.outline = 2.0f;
+    style.shadowBlur = 3.0f;
+    style.bevel = r * 0.2f;
+    drawStyled(img, st, style);
+}
+
+// A guidance arrow pointing up: the way back to the track, or at the lever.
+void paintGuideArrow(Image& img) {
+    float w = fw(img), h = fh(img);
+    V2 c{w * 0.5f, h * 0.5f};
+    Sdf head = polygon({{c.x, h * 0.08f}, {w * 0.88f, h * 0.52f}, {w * 0.12f, h * 0.52f}});
+    Sdf shaft = rect(w * 0.36f, h * 0.45f, w * 0.64f, h * 0.9f, w * 0.05f);
+    Sdf arrow = grow(unite({head, shaft}), w * 0.02f);
+    fillSoft(img, translate(arrow, {1.5f, 2.5f}), kBlack, 2.5f, 0.55f);
+    fill(img, grow(arrow, 2.0f), pal::ink);
+    fill(img, arrow, linear({0, 0}, {0, h}, pal::orangeLight, pal::orange));
+    bevel(img, arrow, 2.5f, 0.45f);
 }
 
 } // namespace
@@ -297,6 +311,9 @@ void addHudArt(std::vector<Art>& out) {
     out.push_back({"steer_left", 96, 96, [](Image& i) { paintSteer(i, -1.0f); }});
     out.push_back({"steer_right", 96, 96, [](Image& i) { paintSteer(i, 1.0f); }});
     out.push_back({"win_panel", 320, 200, paintWinPanel});
+    out.push_back({"star_on", 64, 64, [](Image& i) { paintStar(i, true); }});
+    out.push_back({"star_off", 64, 64, [](Image& i) { paintStar(i, false); }});
+    out.push_back({"track_arrow", 64, 64, paintGuideArrow});
 }
 
 } // namespace imagegen
