@@ -1,6 +1,7 @@
 #include "vehicles/vehicle_components.h"
 
 #include "platform/data/component_registry.h"
+#include "vehicles/body_crash_sounds.h"
 #include "vehicles/car_bot_script.h"
 #include "vehicles/car_control.h"
 #include "vehicles/crash_sounds.h"
@@ -23,6 +24,7 @@ void registerVehicleComponents(eng::ComponentRegistry& r) {
     r.add<CarControl>("CarControl");
     r.add<DragTriggerScript>("DragTriggerScript");
     r.add<crashSounds>("crashSounds");
+    r.add<BodyCrashSounds>("BodyCrashSounds");
     r.add<JeepSpawner>("JeepSpawner");
     r.add<carBotScript>("carBotScript");
     r.add<wayPointScript>("wayPointScript");

@@ -59,6 +59,7 @@ TOP_KMH = [30, 44, 58, 72]
 ENGINE = dict(minEngineTorque=180, maxEngineTorque=260)
 GRIP = dict(frictionForwardExtremumValue=600, frictionForwardMinValue=300,
             frictionSidewaysExtremumValue=320, frictionSidewaysMinValue=120)
+CRASH_CLIPS = ['sounds/crash1.wav', 'sounds/crash2.wav', 'sounds/crash3.wav']
 TRAVEL, SPRING, DAMPER, TARGET = 0.3, 42000, 5200, 0.5
 
 
@@ -119,6 +120,8 @@ def prefab(j):
             bodyBottom=-0.05, fenderHeight=j['fender'], beltHeight=j['belt'],
             bonnetLength=j['bonnet'], cabinLength=j['cabinLen'], cabinHeight=j['cabinH'],
             wheelWidth=R(0.26 + r * 0.15), treadBlocks=14, top=j['top'], **j['fit'])},
+        # Crashes where the rival hits another jeep; obstacles sound through their shells.
+        {'class': 'BodyCrashSounds', 'fields': dict(sounds=CRASH_CLIPS)},
         {'class': 'carBotScript', 'fields': dict(
             wColDrive=wheels, wColSteer=wheels[:2], wColAll=wheels, COM='COM', PoV='PoV',
             gearRatio=gear_ratios(r), maxBrake=5000, minBrake=50, **ENGINE, **GRIP)},
