@@ -123,6 +123,22 @@ TEST_F(Triggers, StaticAndKinematicOverlaps) {
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Lift"}));
 }
 
+TEST_F(Triggers, ABodyFallingAsleepInsideAZoneStaysInIt) {
+    // Static zones sleep like every static collider; a sleeping body in one keeps
+    // its overlap, and waking it to drive out ends it.
+    staticBox("Floor", {0, -1.5f, 0}, {10, 1, 10});
+    Object* box = dynamicBox("Crate", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* rb = box->getComponent<eng::RigidBody>();
+    seconds(4);
+    ASSERT_TRUE(rb->isSleeping());
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Crate"}));
+    seconds(2);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Crate"}));
+    rb->setVelocity({6, 0, 0});
+    seconds(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Crate", "end Crate"}));
+}
+
 TEST_F(Triggers, TriggerOnAMovingBodyFollowsIt) {
     Object* car = mover("Car");
     Object* sensor = object("Sensor", {-5, 0, 0}, car);

@@ -453,7 +453,10 @@ void WorldImpl::attachStandalone(ColliderState& s, BodyState* ridingOn) {
     } else if (!ridingOn) {
         group = kGroupStaticTrigger;
         mask = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
-        obj->forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep too: a location has hundreds (the crash shells round its props), and
+        // awake ones would have their bounds refreshed and paired with each other
+        // every step. The bodies that enter them are awake.
+        obj->forceActivationState(ISLAND_SLEEPING);
     } else {
         group = kGroupBodyTrigger;
         mask = kGroupAll;
