@@ -43,6 +43,7 @@ offroad::HostOptions headless() {
     o.storePath = ":memory:";
     o.seed = 1;
     o.seedGiven = true;
+    o.buildViews = false; // nothing is drawn: simulation only
     return o;
 }
 

@@ -24,6 +24,7 @@ struct HostOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool offscreenRendering = false; // headless with a screenshot: render through GL offscreen
+    bool buildViews = true;          // false: headless runs that only simulate build no views
 };
 
 // The engine with its back ends, set up for a window or for headless runs.

@@ -192,6 +192,22 @@ TEST_F(NullBackend, TellsTheCameraObjectAfterItRenderedAndTakesItsImmediateDrawi
     EXPECT_EQ(render().frameStats().immediateQuads, 1);
 }
 
+TEST_F(NullBackend, WithoutViewsCamerasStillHearTheyRenderedButNothingIsBuilt) {
+    render().setBuildsNullViews(false);
+    Camera* cam = camera("Cam", 0);
+    auto* overlay = cam->object().addComponent<Overlay>();
+    box("Box", {0, 1, 0});
+    step();
+    EXPECT_EQ(overlay->seen, cam);
+    EXPECT_TRUE(null().views().empty());
+    EXPECT_EQ(render().frameStats().drawCalls, 0);
+    // Back on, the next frame builds and draws its view again.
+    render().setBuildsNullViews(true);
+    step();
+    ASSERT_NE(view("Cam"), nullptr);
+    EXPECT_EQ(view("Cam")->drawn, std::vector<std::string>{"Box"});
+}
+
 TEST_F(NullBackend, PixelMatrixQuadsShowTheirTextureUpright) {
     auto* im = eng::ImmediateRenderer::of(engine());
     ASSERT_NE(im, nullptr);

@@ -48,6 +48,7 @@ RenderSystem* installRender(Engine& engine, const RenderOptions& o) {
     auto system =
         std::make_unique<RenderSystem>(engine, std::move(window), std::move(renderer), o.quality);
     if (system->isNullBackend()) system->screen().setSize(o.width, o.height);
+    system->setBuildsNullViews(o.buildNullViews);
     RenderSystem* raw = engine.own(std::move(system));
     engine.addSystem(raw);
     return raw;

@@ -24,6 +24,7 @@ struct RenderOptions {
     int quality = 3; // QualitySettings level, 0..5
     std::string title = "Offroad";
     std::string icon = "images/icon_64.png"; // asset shown as the window's icon
+    bool buildNullViews = true; // false: the null back end builds no views (see RenderSystem)
     // What the null back end reports (tests set what they need).
     RenderCapabilities nullCapabilities;
 };

@@ -132,8 +132,10 @@ void RenderSystem::renderInto(Camera& cam) {
     rq.caps = &renderer_->capabilities();
     rq.time = engine_.time().time;
     rq.frame = engine_.time().frameCount;
-    buildView(engine_, rq, view_);
-    renderer_->renderView(view_);
+    if (buildsNullViews_ || !isNullBackend()) {
+        buildView(engine_, rq, view_);
+        renderer_->renderView(view_);
+    }
     engine_.sendCameraRendered(cam.object(), cam);
     renderer_->immediate().flush();
 }

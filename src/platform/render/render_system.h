@@ -34,6 +34,9 @@ public:
     // The window (nullptr with the null back end).
     Window* window() { return window_.get(); }
     bool isNullBackend() const { return !window_; }
+    // With the null back end: false skips building the views that nothing will draw
+    // (cameras still hear they rendered); headless runs that only simulate.
+    void setBuildsNullViews(bool on) { buildsNullViews_ = on; }
     Screen& screen() { return screen_; }
     QualitySettings& quality() { return quality_; }
     SystemInfo& systemInfo() { return *info_; }
@@ -71,6 +74,7 @@ private:
     // 3D views drawn below the screen's resolution (low quality levels), then scaled up.
     std::shared_ptr<RenderTexture> scaled_;
     bool useScaled_ = false;
+    bool buildsNullViews_ = true;
     bool presented_ = true; // the last frame was swapped: the back buffer is stale
     std::string pendingShot_;
     // Every view is built here (one at a time: a view is drawn before the hooks after
