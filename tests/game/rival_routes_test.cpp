@@ -125,10 +125,33 @@ TEST(RivalRoutes, RandomWalksCoverTheSideTracksWithDeadEnds) {
     EXPECT_TRUE(plan.loop.empty());
     ASSERT_EQ(plan.starts.size(), 4u);
     int deadEnds = 0, junctions = 0;
-    for (const RivalWaypoint& w : plan.waypoints) {
-        EXPECT_EQ(w.next.empty(), w.deadEnd);
+    // Every waypoint leads on; a dead end only to the way back, which starts near it
+    // on the other lane with no speed allowed, so the rival stops and backs away.
+    auto reachable = [&](int from) {
+        std::set<int> seen;
+        std::vector<int> open = {from};
+        while (!open.empty()) {
+            int w = open.back();
+            open.pop_back();
+            if (!seen.insert(w).second) continue;
+            for (int n : plan.waypoints[w].next)
+                open.push_back(n);
+        }
+        return seen;
+    };
+    for (size_t i = 0; i < plan.waypoints.size(); ++i) {
+        const RivalWaypoint& w = plan.waypoints[i];
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(w.next.empty());
         deadEnds += w.deadEnd;
         junctions += w.next.size() > 1;
+        if (!w.deadEnd) continue;
+        ASSERT_EQ(w.next.size(), 1u);
+        const RivalWaypoint& back = plan.waypoints[w.next[0]];
+        EXPECT_EQ(back.speed, 0);
+        EXPECT_LT((back.position - w.position).magnitude(), 20.0f);
+        // And out of it the rival gets home: the start is reachable again.
+        EXPECT_TRUE(reachable(static_cast<int>(i)).count(plan.starts[0].waypoint));
     }
     EXPECT_GE(deadEnds, 1);
     EXPECT_GE(junctions, 2 * static_cast<int>(g.sideTracks.size()) - 2);

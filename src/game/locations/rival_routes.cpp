@@ -215,10 +215,14 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
             const bool deadEnd = s % 3 == 1;
             const size_t before = plan.waypoints.size();
             Lane away = p.lane(side, kEvery, deadEnd ? 2 : kEndTrim);
-            // A dead end has no way back: a rival that goes there stays.
+            // A dead end has no loop: its last waypoint leads to the way back,
+            // which starts on the other lane 16 m short of the track's end, so
+            // the rival stops there, backs away and turns (the stuck-and-reverse
+            // rule) before it drives home.
             std::vector<Vec3> sideBack = reversed(side);
-            Lane toward = deadEnd ? Lane{} : p.lane(sideBack, kEndTrim, 3);
-            if (away.nodes.size() < 2 || (!deadEnd && toward.nodes.empty())) {
+            const size_t backFrom = deadEnd ? 2 + kEvery : kEndTrim;
+            Lane toward = p.lane(sideBack, backFrom, 3);
+            if (away.nodes.size() < 2 || toward.nodes.empty()) {
                 plan.waypoints.resize(before); // too short to drive
                 continue;
             }
@@ -226,6 +230,9 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
             p.chain(toward.nodes);
             if (deadEnd) {
                 plan.waypoints[away.nodes.back()].deadEnd = true;
+                p.link(away.nodes.back(), toward.nodes.front());
+                // Any speed is too fast for it: the rival brakes and backs away.
+                plan.waypoints[toward.nodes.front()].speed = 0;
             } else {
                 std::vector<int> loop = p.turnaround(side, side.size() - 1 - kEndTrim);
                 p.link(away.nodes.back(), loop.front());
@@ -244,11 +251,11 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
                 if (g.route.size() - 1 - home.along[i] >= at + 3) homeBefore = i;
             if (outBefore >= 0 && outBefore + 1 < outCount) {
                 p.link(out.nodes[outBefore], away.nodes.front());
-                if (!deadEnd) p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
+                p.link(toward.nodes.back(), out.nodes[outBefore + 1]);
             }
             if (homeBefore >= 0 && homeBefore + 1 < homeCount) {
                 p.link(home.nodes[homeBefore], away.nodes.front());
-                if (!deadEnd) p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
+                p.link(toward.nodes.back(), home.nodes[homeBefore + 1]);
             }
         }
         // Spread over both lanes of the route, each driving to the waypoint ahead.

@@ -15,7 +15,7 @@ struct RivalWaypoint {
     Vec3 position;         // on the ground, location frame, metres
     float speed = 0;       // (m/s)²
     std::vector<int> next; // successors for a random walk
-    bool deadEnd = false;  // no successors on purpose: the end of a side track
+    bool deadEnd = false;  // the end of a side track: `next` is the way back, behind it
 };
 
 struct RivalStart {
