@@ -161,8 +161,10 @@ bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, i
         rq.caps = &caps;
         rq.time = engine_.time().time;
         rq.frame = engine_.time().frameCount;
-        buildView(engine_, rq, view_);
-        renderer_->renderView(view_);
+        if (buildsNullViews_ || !isNullBackend()) {
+            buildView(engine_, rq, view_);
+            renderer_->renderView(view_);
+        }
         // After-render hooks draw into the face just rendered.
         engine_.sendCameraRendered(camera.object(), camera);
         renderer_->immediate().flush();

@@ -34,8 +34,8 @@ public:
     // The window (nullptr with the null back end).
     Window* window() { return window_.get(); }
     bool isNullBackend() const { return !window_; }
-    // With the null back end: false skips building the views that nothing will draw
-    // (cameras still hear they rendered); headless runs that only simulate.
+    // With the null back end: false skips building the views that nothing will draw,
+    // cube faces too (cameras still hear they rendered); headless runs that only simulate.
     void setBuildsNullViews(bool on) { buildsNullViews_ = on; }
     Screen& screen() { return screen_; }
     QualitySettings& quality() { return quality_; }
