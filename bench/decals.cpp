@@ -42,11 +42,14 @@ void BM_LocationDecals(benchmark::State& state) {
     }
     const std::vector<eng::Decal*> decals = host.engine().findComponents<eng::Decal>(true);
     if (!combined) {
-        for (eng::Object* c : builder->combinedDecals()) c->setActive(false);
-        for (eng::Decal* d : decals) d->object().setActive(true);
+        for (eng::Object* c : builder->combinedDecals())
+            c->setActive(false);
+        for (eng::Decal* d : decals)
+            d->object().setActive(true);
     }
     builder->ShowPictureView();
-    for (int i = 0; i < 5; ++i) host.frame(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i)
+        host.frame(1.0f / 60.0f);
     const eng::FrameStats* stats = &eng::RenderSystem::of(host.engine())->frameStats();
     eng::FrameStats last;
     for (auto _ : state) {
