@@ -9,6 +9,7 @@
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "support/scene_fixture.h"
 
 #include <cmath>
@@ -171,4 +172,27 @@ TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {
             EXPECT_THROW(readValue(eng::Json::parse(c.json), b, ctx), eng::DataError);
         }
     }
+}
+
+// The ground decals are projected onto the terrain and baked into one mesh per atlas;
+// the source decals stay, switched off.
+TEST_F(LocationBuilderTest, DecalsDrawAsOneMeshPerAtlas) {
+    const auto& combined = builder->combinedDecals();
+    std::vector<std::string> names;
+    for (eng::Object* o : combined) {
+        names.push_back(o->name());
+        auto* f = o->getComponent<eng::MeshFilter>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_GT(f->mesh->triangleCount(), 0) << o->name();
+        EXPECT_NE(o->getComponent<eng::MeshRenderer>()->sharedMaterial(), nullptr);
+    }
+    // A forest with mud and snow zones: ruts along the track first, then the rest.
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Combined Decals Root [Ruts]", "Combined Decals Root [Mud]",
+                         "Combined Decals Root [Leaves]", "Combined Decals Root [Snow]"}));
+    eng::Object* decals = find("Location/Decals");
+    ASSERT_NE(decals, nullptr);
+    ASSERT_FALSE(decals->transform().children().empty());
+    for (eng::Transform* t : decals->transform().children())
+        EXPECT_FALSE(t->object().activeSelf()) << t->object().name();
 }

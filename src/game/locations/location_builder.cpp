@@ -1,8 +1,10 @@
 #include "game/locations/location_builder.h"
 
+#include "decals/runtime_decal_combiner.h"
 #include "game/locations/ambient_particles.h"
 #include "game/locations/biome_look.h"
 #include "game/locations/headlamps.h"
+#include "game/locations/location_decals.h"
 #include "game/locations/prop_meshes.h"
 #include "game/locations/terrain_material.h"
 #include "game/locations/terrain_mesh.h"
@@ -75,7 +77,9 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("spawnPoint", &LocationBuilder::spawnPoint)
         .field("headlamps", &LocationBuilder::headlamps)
         .field("crashClips", &LocationBuilder::crashClips)
-        .field("rivals", &LocationBuilder::rivals);
+        .field("rivals", &LocationBuilder::rivals)
+        .field("decals", &LocationBuilder::decals)
+        .field("combineDecals", &LocationBuilder::combineDecals);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
         .operation("SavePicture", &LocationBuilder::SavePicture);
 }
@@ -89,6 +93,7 @@ void LocationBuilder::onCreate() {
     buildTerrain(look);
     buildZones();
     buildProps(look);
+    buildDecals();
     placeSpawn();
     addParticles(look);
     placeRivals();
@@ -97,7 +102,8 @@ void LocationBuilder::onCreate() {
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
     Log::info("location: " + std::string(biomeName(biome)) + ", " +
               std::to_string(static_cast<int>(location_.routeLength)) + " m of track, built in " +
-              std::to_string(static_cast<int>(buildMs_)) + " ms");
+              std::to_string(static_cast<int>(buildMs_)) + " ms (decals " +
+              std::to_string(static_cast<int>(decalMs_)) + " ms)");
 }
 
 // The race controller made the jeep during its creation step; now it is there.
@@ -238,6 +244,21 @@ void LocationBuilder::addCrashShell(Object& obstacle, const Collider& solid) {
         c->isTrigger = true;
     }
     shell->addComponent<crashSounds>()->sounds = crashClips;
+}
+
+void LocationBuilder::buildDecals() {
+    if (!decals) return;
+    auto t0 = std::chrono::steady_clock::now();
+    Object* terrain = nullptr;
+    for (Transform* c : transform().children())
+        if (c->object().name() == "Terrain") terrain = &c->object();
+    if (!terrain) return;
+    Object* root = child("Decals");
+    std::vector<Decal*> projected = projectLocationDecals(*root, *terrain, location_, biome,
+                                                          trackWidth, static_cast<uint32_t>(seed));
+    if (combineDecals) combinedDecals_ = RuntimeDecalCombiner::Combine(projected);
+    decalMs_ =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void LocationBuilder::placeSpawn() {

@@ -43,6 +43,10 @@ public:
     std::vector<std::shared_ptr<eng::AudioClip>> crashClips;
     // Computer-driven jeeps, root objects "Rival1", "Rival2", ...
     int rivals = 0;
+    // Ground decals (ruts, mud, leaves, snow drifts) projected at load; when combined,
+    // each atlas draws as one mesh ("Combined Decals Root [Mud]", ...).
+    bool decals = true;
+    bool combineDecals = true;
 
     void onCreate() override;
     void onStart() override;
@@ -59,6 +63,9 @@ public:
     const GeneratedLocation& location() const { return location_; }
     const LocationDesign& design() const { return *this; }
     float buildMilliseconds() const { return buildMs_; }
+    float decalMilliseconds() const { return decalMs_; }
+    // The combined decal objects, one per atlas (empty when not combined).
+    const std::vector<eng::Object*>& combinedDecals() const { return combinedDecals_; }
 
 private:
     void buildTerrain(const BiomeLook& look);
@@ -66,6 +73,7 @@ private:
     void buildProps(const BiomeLook& look);
     void placeSpawn();
     void addParticles(const BiomeLook& look);
+    void buildDecals();
     void addCrashShell(eng::Object& obstacle, const eng::Collider& solid);
     void placeRivals();
     float trackGrip() const;
@@ -73,6 +81,8 @@ private:
 
     GeneratedLocation location_;
     float buildMs_ = 0;
+    float decalMs_ = 0;
+    std::vector<eng::Object*> combinedDecals_;
 };
 
 } // namespace offroad

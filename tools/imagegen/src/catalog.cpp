@@ -16,6 +16,7 @@ const std::vector<Art>& catalog() {
         addLocationArt(v);
         addHudArt(v);
         addParticleArt(v);
+        addDecalArt(v);
         addTextureArt(v);
         addIconArt(v);
         return v;

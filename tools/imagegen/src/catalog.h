@@ -27,6 +27,8 @@ void addGarageArt(std::vector<Art>& out);
 void addLocationArt(std::vector<Art>& out);
 void addHudArt(std::vector<Art>& out);
 void addParticleArt(std::vector<Art>& out);
+// Ground decal atlases: 2 x 2 sprites each.
+void addDecalArt(std::vector<Art>& out);
 void addTextureArt(std::vector<Art>& out);
 // The program icon, icon_N for each size N (pixels, square) of the desktop's icon theme.
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
