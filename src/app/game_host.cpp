@@ -50,6 +50,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     render.width = options.width;
     render.height = options.height;
     render.fullscreen = options.fullscreen;
+    render.quality = options.quality;
     eng::installRender(engine_, render);
     // -- install: gui
     eng::installGui(engine_);

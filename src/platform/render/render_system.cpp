@@ -205,6 +205,7 @@ void RenderSystem::onFrameEnd(Engine&) {
     } else {
         renderer_->finish();
     }
+    renderer_->presented();
 }
 
 } // namespace eng
