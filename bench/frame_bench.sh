@@ -18,7 +18,7 @@
 #   SCENES="1 8 landscape"   QUALITIES="3 0" (3 "Good", 0 "Fastest")
 #   THREADS="all 2"          (LP_NUM_THREADS for llvmpipe; "all" leaves it unset)
 #   MODES="offscreen window" FRAMES=300 WARMUP=30 SIZE=1280x720 PASSES=1
-#   SHOTS=folder             keep each run's screenshot there
+#   SHOTS=folder             keep each run's screenshot there (binN_scene_quality_mode_threads.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,7 +85,7 @@ run() {
   end=$(date +%s.%N)
   if [ -n "$SHOTS" ]; then
     mkdir -p "$SHOTS"
-    cp "$shot" "$SHOTS/$(basename "$(dirname "$(dirname "$bin")")")_${scene}_$(quality_name "$q")_${mode}_${th}.png" 2>/dev/null || true
+    cp "$shot" "$SHOTS/${BIN_TAG:-bin}_${scene}_$(quality_name "$q")_${mode}_${th}.png" 2>/dev/null || true
   fi
   read -r kb user sys <"$work/time"
   echo "$(echo "$end - $start" | bc) $kb $(echo "$user + $sys" | bc)"
@@ -103,7 +103,9 @@ for scene in $SCENES; do
     for th in $THREADS; do
       for mode in $MODES; do
         printf '%-10s %-8s %-7s %-9s  ' "$scene" "$(quality_name "$q")" "$th" "$mode"
-        for b in "${bins[@]}"; do
+        for i in "${!bins[@]}"; do
+          b=${bins[$i]}
+          BIN_TAG="bin$((i + 1))"
           if [ "$q" != 3 ] && ! supports_quality "$b"; then
             printf '| %-34s' "(no --quality)"
             continue
