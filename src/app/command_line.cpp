@@ -16,6 +16,7 @@ const char* usageText() {
            "  --frame-time S      seconds per headless frame (default 1/60)\n"
            "  --size WxH          screen size in pixels (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --quality N         render quality level, 0 (Fastest) to 5 (default 3, Good)\n"
            "  --help              this text\n";
 }
 
@@ -77,6 +78,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (value(v) && (!parseFloat(v, cl.host.frameTime) || !(cl.host.frameTime > 0.0f) ||
                              cl.host.frameTime > 1.0f))
                 fail("--frame-time takes seconds between 0 and 1, not '" + v + "'");
+        } else if (a == "--quality") {
+            unsigned q = 0;
+            if (value(v) && (!parseUnsigned(v, q) || q > 5))
+                fail("--quality takes a level from 0 to 5, not '" + v + "'");
+            cl.host.quality = static_cast<int>(q);
         } else if (a == "--size") {
             if (value(v)) {
                 unsigned w = 0, h = 0;

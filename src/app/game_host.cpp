@@ -51,6 +51,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     render.height = options.height;
     render.fullscreen = options.fullscreen;
     render.buildNullViews = options.buildViews;
+    render.quality = options.quality;
     eng::installRender(engine_, render);
     // -- install: gui
     eng::installGui(engine_);

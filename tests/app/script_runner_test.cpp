@@ -99,13 +99,18 @@ TEST(CommandLine, BadOptionsAreOneLineErrors) {
         {{"--size", "10x10"}, false},
         {{"--seed", "-4"}, false},
         {{"--frame-time", "0"}, false},
+        {{"--quality", "0"}, true},
+        {{"--quality", "6"}, false},
+        {{"--quality", "good"}, false},
     };
     for (auto& c : cases) {
         CommandLine cl = parseCommandLine(c.args);
         EXPECT_EQ(cl.error.empty(), c.ok) << cl.error;
         EXPECT_EQ(cl.error.find('\n'), std::string::npos);
     }
-    CommandLine cl = parseCommandLine({"--size", "960x640", "--seed", "7"});
+    CommandLine cl = parseCommandLine({"--size", "960x640", "--seed", "7", "--quality", "5"});
+    EXPECT_EQ(cl.host.quality, 5);
+    EXPECT_EQ(parseCommandLine({}).host.quality, 3);
     EXPECT_EQ(cl.host.width, 960);
     EXPECT_EQ(cl.host.height, 640);
     EXPECT_EQ(cl.host.seed, 7u);

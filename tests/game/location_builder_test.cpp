@@ -150,6 +150,40 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
     EXPECT_NEAR(covered, side * side, side * side * 0.01f);
 }
 
+TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround) {
+    int chunks = 0, batches = 0;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        auto* r = t->object().getComponent<eng::MeshRenderer>();
+        ASSERT_FALSE(r->lods.empty());
+        int last = full.triangleCount();
+        float lastDistance = 0;
+        for (const eng::MeshLod& lod : r->lods) {
+            // Fewer triangles farther away, over the same square (skirts hang below).
+            EXPECT_LT(lod.mesh->triangleCount(), last);
+            EXPECT_GT(lod.distance, lastDistance);
+            EXPECT_NEAR(lod.mesh->bounds().min().x, full.bounds().min().x, 1e-3f);
+            EXPECT_NEAR(lod.mesh->bounds().max().z, full.bounds().max().z, 1e-3f);
+            EXPECT_NEAR(lod.mesh->bounds().max().y, full.bounds().max().y, 2.0f);
+            last = lod.mesh->triangleCount();
+            lastDistance = lod.distance;
+        }
+        ++chunks;
+    }
+    for (eng::Transform* t : find("Location/Props")->transform().children()) {
+        auto* r = t->object().getComponent<eng::MeshRenderer>();
+        if (!r) continue; // the obstacles' folder
+        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        ASSERT_EQ(r->lods.size(), 2u);
+        EXPECT_LT(r->lods[0].mesh->triangleCount(), full.triangleCount());
+        EXPECT_LT(r->lods[1].mesh->triangleCount(), r->lods[0].mesh->triangleCount());
+        EXPECT_NEAR(r->lods[1].mesh->bounds().center.x, full.bounds().center.x, 1.0f);
+        ++batches;
+    }
+    EXPECT_GT(chunks, 1);
+    EXPECT_GT(batches, 0);
+}
+
 TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {
     struct Case {
         const char* json;

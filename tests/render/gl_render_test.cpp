@@ -219,6 +219,37 @@ TEST_F(GlRender, ChangedMeshesAndTexturesAreUploadedAgain) {
     EXPECT_LT(centre().g, 0.01f);
 }
 
+TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    auto mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+    mesh->setColors(std::vector<Color>(4, Color::red()));
+    mesh->setUploadOnly(true);
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshFilter>()->mesh = mesh;
+    card->addComponent<eng::MeshRenderer>()->materials = {eng::Material::create("unlit")};
+    auto centre = [&] {
+        step();
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        return img.average(150, 110, 20, 20);
+    };
+    EXPECT_TRUE(dominated(centre(), 'r'));
+    EXPECT_TRUE(mesh->released());
+    EXPECT_TRUE(mesh->vertices().empty());
+    // Culling and drawing go on from the kept bounds and counts.
+    EXPECT_TRUE(dominated(centre(), 'r'));
+    // New data is uploaded (and dropped) again.
+    mesh->setVertices(eng::Mesh::primitive("quad")->vertices());
+    mesh->setColors(std::vector<Color>(4, Color::green()));
+    mesh->setTriangles(eng::Mesh::primitive("quad")->triangles());
+    EXPECT_TRUE(dominated(centre(), 'g'));
+    EXPECT_TRUE(mesh->released());
+}
+
 struct Wall {
     eng::CubeFace face;
     Vec3 position, scale;

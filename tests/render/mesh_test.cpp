@@ -163,6 +163,31 @@ TEST(MeshTest, ChangesBumpTheVersionAndBoundsFollowTheVertices) {
     EXPECT_EQ(m.subMeshCount(), 3);
 }
 
+TEST(MeshTest, ReleasedDataKeepsCountsAndBoundsUntilNewDataArrives) {
+    MeshBuilder b;
+    b.box({0, 1, 0}, {2, 2, 2});
+    std::shared_ptr<Mesh> m = b.build("box");
+    const int vertices = m->vertexCount(), triangles = m->triangleCount();
+    const eng::Bounds bounds = m->bounds();
+    const uint64_t version = m->version();
+    m->releaseCpuData();
+    EXPECT_TRUE(m->released());
+    EXPECT_TRUE(m->vertices().empty());
+    EXPECT_TRUE(m->triangles(0).empty());
+    EXPECT_EQ(m->vertexCount(), vertices);
+    EXPECT_EQ(m->triangleCount(), triangles);
+    EXPECT_EQ(m->triangleCount(0), triangles);
+    EXPECT_EQ(m->bounds().max(), bounds.max());
+    EXPECT_EQ(m->version(), version) << "nothing to upload again";
+    Mesh copy(*m);
+    EXPECT_EQ(copy.vertexCount(), vertices);
+    m->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    m->setTriangles({0, 1, 2});
+    EXPECT_FALSE(m->released());
+    EXPECT_EQ(m->vertexCount(), 3);
+    EXPECT_EQ(m->triangleCount(), 1);
+}
+
 TEST(MeshTest, PrimitivesAreSharedAndKnown) {
     for (const char* name : {"cube", "sphere", "cylinder", "plane", "quad"}) {
         auto a = Mesh::primitive(name);

@@ -41,8 +41,10 @@ M LocationBuilder::*designField(M LocationDesign::*m) {
     return static_cast<M LocationBuilder::*>(m);
 }
 
-constexpr float kPropBatch = 128;    // metres: props are drawn in squares this size
-constexpr float kShellMargin = 0.1f; // metres a crash shell stands off its obstacle
+constexpr float kPropBatch = 128;       // metres: props are drawn in squares this size
+constexpr float kPropMidDistance = 60;  // metres to a square's bounds: fewer segments from here
+constexpr float kPropFarDistance = 180; // and fewer still from here
+constexpr float kShellMargin = 0.1f;    // metres a crash shell stands off its obstacle
 // Layer of the props' meshes: the jeeps' reflections leave them out (terrain and sky
 // are what a paint's reflection shows at a glance, at a fraction of the cost).
 constexpr int kPropLayer = 10;
@@ -145,9 +147,14 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
 
     std::shared_ptr<Material> material = makeTerrainMaterial();
     int k = 0;
-    for (auto& mesh : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed))) {
+    for (auto& meshes : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed))) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
-        addMesh(*chunk, std::move(mesh), material, false);
+        // Drawn only: the collider has its own grid.
+        meshes.full->setUploadOnly(true);
+        for (auto& lod : meshes.lods)
+            lod.mesh->setUploadOnly(true);
+        addMesh(*chunk, std::move(meshes.full), material, false);
+        chunk->getComponent<MeshRenderer>()->lods = std::move(meshes.lods);
     }
 }
 
@@ -189,13 +196,14 @@ void LocationBuilder::buildZones() {
 void LocationBuilder::buildProps(const BiomeLook& look) {
     Object* props = child("Props");
     Object* obstacles = child("Obstacles", &props->transform());
-    std::map<std::pair<int, int>, MeshBuilder> batches;
+    // The props of each square, with their variety numbers.
+    std::map<std::pair<int, int>, std::vector<std::pair<const Prop*, uint32_t>>> batches;
     uint32_t variety = static_cast<uint32_t>(seed) * 977u;
     for (const Prop& p : location_.props) {
         ++variety;
         auto key = std::make_pair(static_cast<int>(std::floor(p.position.x / kPropBatch)),
                                   static_cast<int>(std::floor(p.position.z / kPropBatch)));
-        addPropMesh(batches[key], p, look, variety);
+        batches[key].push_back({&p, variety});
         PropCollider c = propCollider(p);
         if (c.shape == PropCollider::Shape::None) continue;
         Object* o = child(p.kind == Prop::Kind::Rock ? "Rock" : "Trunk", &obstacles->transform());
@@ -215,10 +223,23 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     }
     auto material = Material::create("lit");
     int k = 0;
-    for (auto& [key, builder] : batches) {
+    // One square and one level of detail at a time: a builder holds several times
+    // the mesh it makes, so building them all at once would double the peak memory.
+    auto build = [&](const std::vector<std::pair<const Prop*, uint32_t>>& square, int detail,
+                     const char* name) {
+        MeshBuilder b;
+        for (auto [prop, v] : square)
+            addPropMesh(b, *prop, look, v, detail);
+        auto mesh = b.build(name);
+        mesh->setUploadOnly(true);
+        return mesh;
+    };
+    for (auto& [key, square] : batches) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         o->setLayer(kPropLayer);
-        addMesh(*o, builder.build("props"), material, true);
+        addMesh(*o, build(square, 0, "props"), material, true);
+        o->getComponent<MeshRenderer>()->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
+                                                 {build(square, 2, "props_far"), kPropFarDistance}};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -31,8 +32,16 @@ float unit(uint32_t variety, uint32_t salt) {
     return static_cast<float>(((variety + salt * 7919u) * 2246822519u) >> 24) / 255.0f;
 }
 
-// A unit icosphere (one subdivision), bumped by noise, with a flat normal per face.
-std::shared_ptr<Mesh> makeRock(uint32_t seed) {
+// Segments of a round shape at a level of detail: all of them close up, two
+// thirds from the middle distance on, half far away (never fewer than `least`).
+int seg(int full, int detail, int least = 3) {
+    int n = detail == 0 ? full : detail == 1 ? (full * 2 + 1) / 3 : full / 2;
+    return std::max(least, n);
+}
+
+// A unit icosphere (one subdivision, or none when coarse), bumped by noise, with a
+// flat normal per face.
+std::shared_ptr<Mesh> makeRock(uint32_t seed, bool coarse) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                            {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -51,7 +60,8 @@ std::shared_ptr<Mesh> makeRock(uint32_t seed) {
         return mid[key] = static_cast<int>(v.size() - 1);
     };
     std::vector<std::array<int, 3>> finer;
-    for (auto& tri : f) {
+    if (coarse) finer = f;
+    for (auto& tri : coarse ? decltype(f){} : f) {
         int a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]),
             c = midpoint(tri[2], tri[0]);
         finer.push_back({tri[0], a, c});
@@ -87,72 +97,79 @@ std::shared_ptr<Mesh> makeRock(uint32_t seed) {
     return m;
 }
 
-const Mesh& rockShape(uint32_t variety) {
-    static const std::array<std::shared_ptr<Mesh>, 4> rocks = {makeRock(11), makeRock(23),
-                                                               makeRock(37), makeRock(51)};
-    return *rocks[variety % rocks.size()];
+const Mesh& rockShape(uint32_t variety, int detail) {
+    static const std::array<std::shared_ptr<Mesh>, 4> rocks = {
+        makeRock(11, false), makeRock(23, false), makeRock(37, false), makeRock(51, false)};
+    static const std::array<std::shared_ptr<Mesh>, 4> coarse = {
+        makeRock(11, true), makeRock(23, true), makeRock(37, true), makeRock(51, true)};
+    return *(detail >= 2 ? coarse : rocks)[variety % rocks.size()];
 }
 
-void pine(MeshBuilder& b, const BiomeLook& look, uint32_t variety) {
-    b.setColor(look.trunk).cylinder({0, 0.9f, 0}, 0.2f, 1.8f, 6, false);
+void pine(MeshBuilder& b, const BiomeLook& look, uint32_t variety, int detail) {
+    b.setColor(look.trunk).cylinder({0, 0.9f, 0}, 0.2f, 1.8f, seg(6, detail), false);
     const int tiers = 3 + static_cast<int>(variety % 2);
     const Color needles = vary(look.needles, variety, 0.12f);
     for (int k = 0; k < tiers; ++k) {
         float base = 1.2f + k * 1.3f, radius = 2.1f - k * 0.45f, height = 2.6f - k * 0.25f;
-        b.setColor(vary(needles, variety + k, 0.05f)).cone({0, base, 0}, radius, height, 8, true);
+        b.setColor(vary(needles, variety + k, 0.05f))
+            .cone({0, base, 0}, radius, height, seg(8, detail), true);
         if (look.snowOnTrees)
             b.setColor(kSnowCap).cone({0, base + height * 0.52f, 0}, radius * 0.5f, height * 0.5f,
-                                      8, false);
+                                      seg(8, detail), false);
     }
 }
 
-void broadleaf(MeshBuilder& b, const BiomeLook& look, uint32_t variety) {
-    b.setColor(look.trunk).cylinder({0, 1.5f, 0}, 0.22f, 3.0f, 6, false);
+void broadleaf(MeshBuilder& b, const BiomeLook& look, uint32_t variety, int detail) {
+    b.setColor(look.trunk).cylinder({0, 1.5f, 0}, 0.22f, 3.0f, seg(6, detail), false);
     const Color leaves = vary(look.foliage[variety % 3], variety, 0.1f);
-    b.setColor(leaves).sphere({0, 3.8f, 0}, 1.9f, 9, 6);
+    b.setColor(leaves).sphere({0, 3.8f, 0}, 1.9f, seg(9, detail), seg(6, detail, 2));
     b.setColor(vary(leaves, variety + 1, 0.07f))
-        .sphere({0.9f + unit(variety, 1) * 0.4f, 3.2f, 0.4f}, 1.3f, 8, 5);
+        .sphere({0.9f + unit(variety, 1) * 0.4f, 3.2f, 0.4f}, 1.3f, seg(8, detail),
+                seg(5, detail, 2));
     b.setColor(vary(leaves, variety + 2, 0.07f))
-        .sphere({-0.8f, 3.4f + unit(variety, 2) * 0.5f, -0.6f}, 1.25f, 8, 5);
+        .sphere({-0.8f, 3.4f + unit(variety, 2) * 0.5f, -0.6f}, 1.25f, seg(8, detail),
+                seg(5, detail, 2));
 }
 
-void deadTree(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t variety) {
+void deadTree(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t variety, int detail) {
     const Color bark = vary(look.trunk, variety, 0.1f);
-    b.setColor(bark).cone({0, 0, 0}, 0.3f, 5.5f, 6, false);
+    b.setColor(bark).cone({0, 0, 0}, 0.3f, 5.5f, seg(6, detail), false);
     for (int k = 0; k < 4; ++k) {
         float y = 2.0f + k * 0.8f, yaw = k * 97.0f + unit(variety, k) * 60.0f;
         Mat4 branch = at * Mat4::trs({0, y, 0}, Quat::euler(0, yaw, 55.0f - k * 6), Vec3::one());
-        b.setTransform(branch).cone({0, 0, 0}, 0.09f, 1.9f - k * 0.3f, 5, false);
+        b.setTransform(branch).cone({0, 0, 0}, 0.09f, 1.9f - k * 0.3f, seg(5, detail), false);
     }
     b.setTransform(at);
 }
 
-void cactus(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t variety) {
+void cactus(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t variety, int detail) {
     const Color skin = vary(look.cactus, variety, 0.1f);
     const float tall = 2.8f + unit(variety, 3) * 1.2f;
-    b.setColor(skin).cylinder({0, tall * 0.5f, 0}, 0.34f, tall, 8, false);
-    b.sphere({0, tall, 0}, 0.34f, 8, 4);
+    b.setColor(skin).cylinder({0, tall * 0.5f, 0}, 0.34f, tall, seg(8, detail), false);
+    b.sphere({0, tall, 0}, 0.34f, seg(8, detail), seg(4, detail, 2));
     // Arms: out sideways, then up.
     for (int k = 0; k < 2; ++k) {
         if (k == 1 && variety % 3 == 0) break;
         float side = k ? -1.0f : 1.0f, y = tall * (k ? 0.55f : 0.42f), up = tall * 0.35f;
         Mat4 out = at * Mat4::trs({side * 0.55f, y, 0}, Quat::euler(0, 0, 90), Vec3::one());
-        b.setTransform(out).cylinder({0, 0, 0}, 0.2f, 0.5f, 6, false);
-        b.setTransform(at).cylinder({side * 0.8f, y + up * 0.5f, 0}, 0.2f, up, 6, false);
-        b.sphere({side * 0.8f, y + up, 0}, 0.2f, 6, 3);
-        b.sphere({side * 0.8f, y, 0}, 0.2f, 6, 3);
+        b.setTransform(out).cylinder({0, 0, 0}, 0.2f, 0.5f, seg(6, detail), false);
+        b.setTransform(at).cylinder({side * 0.8f, y + up * 0.5f, 0}, 0.2f, up, seg(6, detail),
+                                    false);
+        b.sphere({side * 0.8f, y + up, 0}, 0.2f, seg(6, detail), seg(3, detail, 2));
+        b.sphere({side * 0.8f, y, 0}, 0.2f, seg(6, detail), seg(3, detail, 2));
     }
 }
 
-void bush(MeshBuilder& b, const BiomeLook& look, uint32_t variety) {
+void bush(MeshBuilder& b, const BiomeLook& look, uint32_t variety, int detail) {
     const Color leaves = vary(look.foliage[(variety + 1) % 3], variety, 0.12f) * 0.85f;
-    b.setColor(Color{leaves.r, leaves.g, leaves.b, 1}).sphere({0, 0.45f, 0}, 0.8f, 7, 4);
-    b.sphere({0.6f, 0.35f, 0.2f}, 0.6f, 6, 4);
-    b.sphere({-0.4f, 0.35f, -0.45f}, 0.55f, 6, 4);
+    b.setColor(Color{leaves.r, leaves.g, leaves.b, 1})
+        .sphere({0, 0.45f, 0}, 0.8f, seg(7, detail), seg(4, detail, 2));
+    b.sphere({0.6f, 0.35f, 0.2f}, 0.6f, seg(6, detail), seg(4, detail, 2));
+    b.sphere({-0.4f, 0.35f, -0.45f}, 0.55f, seg(6, detail), seg(4, detail, 2));
 }
 
-void flag(MeshBuilder& b, int side, uint32_t variety) {
-    b.setColor(kWhite).cylinder({0, 1.4f, 0}, 0.05f, 2.8f, 6, false);
+void flag(MeshBuilder& b, int side, uint32_t variety, int detail) {
+    b.setColor(kWhite).cylinder({0, 1.4f, 0}, 0.05f, 2.8f, seg(6, detail), false);
     // The cloth hangs away from the track, across it, so the driver sees its face.
     const float s = side >= 0 ? 1.0f : -1.0f;
     const Color cloth = variety % 2 ? kMarkerRed : kMarkerYellow;
@@ -160,50 +177,51 @@ void flag(MeshBuilder& b, int side, uint32_t variety) {
     b.setColor(kWhite).box({s * 0.45f, 2.45f, 0}, {0.86f, 0.12f, 0.035f});
 }
 
-void post(MeshBuilder& b) {
-    b.setColor(kWhite).cylinder({0, 0.3f, 0}, 0.08f, 0.6f, 6, false);
-    b.setColor(kMarkerRed).cylinder({0, 0.8f, 0}, 0.085f, 0.4f, 6, false);
-    b.setColor(kWhite).cylinder({0, 1.1f, 0}, 0.08f, 0.2f, 6, true);
+void post(MeshBuilder& b, int detail) {
+    b.setColor(kWhite).cylinder({0, 0.3f, 0}, 0.08f, 0.6f, seg(6, detail), false);
+    b.setColor(kMarkerRed).cylinder({0, 0.8f, 0}, 0.085f, 0.4f, seg(6, detail), false);
+    b.setColor(kWhite).cylinder({0, 1.1f, 0}, 0.08f, 0.2f, seg(6, detail), true);
     b.setColor(kMarkerYellow).box({0, 1.0f, 0}, {0.2f, 0.08f, 0.2f});
 }
 
 } // namespace
 
-void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety) {
+void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
+                 int detail) {
     const Mat4 at = Mat4::trs(prop.position, Quat::euler(0, prop.yaw, 0), Vec3::one() * prop.scale);
     b.setTransform(at);
     switch (prop.kind) {
     case Prop::Kind::Pine:
-        pine(b, look, variety);
+        pine(b, look, variety, detail);
         break;
     case Prop::Kind::Broadleaf:
-        broadleaf(b, look, variety);
+        broadleaf(b, look, variety, detail);
         break;
     case Prop::Kind::DeadTree:
-        deadTree(b, at, look, variety);
+        deadTree(b, at, look, variety, detail);
         break;
     case Prop::Kind::Cactus:
-        cactus(b, at, look, variety);
+        cactus(b, at, look, variety, detail);
         break;
     case Prop::Kind::Bush:
-        bush(b, look, variety);
+        bush(b, look, variety, detail);
         break;
     case Prop::Kind::Rock: {
         // Flattened and sunk a third into the ground, so it sits rather than perches.
         Vec3 stretch{1.15f + unit(variety, 5) * 0.3f, 0.7f, 0.95f + unit(variety, 6) * 0.3f};
         Mat4 m = Mat4::trs({0, 0.2f, 0}, Quat::identity(), stretch);
-        b.setColor(vary(look.stone, variety, 0.1f)).append(rockShape(variety), m);
+        b.setColor(vary(look.stone, variety, 0.1f)).append(rockShape(variety, detail), m);
         if (look.snowOnTrees)
             b.setColor(kSnowCap).append(
-                rockShape(variety),
+                rockShape(variety, detail),
                 Mat4::trs({0, 0.32f, 0}, Quat::identity(), stretch.scale({0.9f, 0.62f, 0.9f})));
         break;
     }
     case Prop::Kind::Flag:
-        flag(b, prop.side, variety);
+        flag(b, prop.side, variety, detail);
         break;
     case Prop::Kind::Post:
-        post(b);
+        post(b, detail);
         break;
     }
     b.setTransform(Mat4::identity());

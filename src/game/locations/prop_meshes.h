@@ -15,8 +15,10 @@ namespace offroad {
 // Adds one prop to a builder at the prop's world placement, in the biome's colours:
 // pine (a stack of cones on a trunk), broadleaf (round crowns), dead tree, cactus,
 // rock (a bumpy, flat-shaded icosphere), bush, track flag or striped post.
-// `variety` picks among the kind's shapes and colours.
-void addPropMesh(eng::MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety);
+// `variety` picks among the kind's shapes and colours; `detail` 0 is the full shape,
+// 1 and 2 the same outline with fewer segments for the middle and far distance.
+void addPropMesh(eng::MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
+                 int detail = 0);
 
 // An arch over the track, in its own frame (x across the track, y up): two posts
 // `span` metres apart and a banner, green and white at the start, chequered at the finish.

@@ -73,10 +73,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform sampler2D _Grass;
-uniform sampler2D _Mud;
-uniform sampler2D _Snow;
-uniform sampler2D _Rock;
+uniform sampler2D _Grain; // the grey grain of grass, mud, snow and rock in r, g, b, a
 uniform sampler2D _Sand;
 uniform float _DetailScale; // texture repeats per metre
 uniform float _DetailFade;  // metres at which the grain has faded out
@@ -94,10 +91,9 @@ void main() {
     vec2 uv = vWorldPos.xz * _DetailScale;
     vec4 w = clamp(vWeights, 0.0, 1.0);
     float wg = max(1.0 - w.x - w.y - w.z - w.w, 0.0);
-    vec3 grain = texture(_Grass, uv).rgb * wg + texture(_Mud, uv).rgb * w.x +
-                 texture(_Snow, uv).rgb * w.y + texture(_Rock, uv).rgb * w.z +
-                 texture(_Sand, uv).rgb * w.w;
-    grain *= 2.0 / max(wg + w.x + w.y + w.z + w.w, 1e-3);
+    vec4 g4 = texture(_Grain, uv);
+    float g = g4.r * wg + g4.g * w.x + g4.b * w.y + g4.a * w.z + texture(_Sand, uv).r * w.w;
+    vec3 grain = vec3(g * 2.0 / max(wg + w.x + w.y + w.z + w.w, 1e-3));
     // Far away the grain fades to its average, which hides the tiling.
     grain = mix(grain, vec3(1.0), clamp(vFogShadow.z / max(_DetailFade, 1.0), 0.0, 0.75));
     vec3 n = normalize(vNormal);
@@ -126,6 +122,33 @@ std::shared_ptr<Shader> terrainShader() {
     s->receivesShadows = true;
     Shader::add(s);
     return s;
+}
+
+// Grass, mud, snow and rock grain (grey) in the r, g, b and a of one texture, at the
+// largest of their sizes; a missing image is plain 0.5.
+std::shared_ptr<Texture> packGrains(const std::shared_ptr<Texture> (&grains)[5]) {
+    int w = 1, h = 1;
+    for (int i = 0; i < 4; ++i)
+        if (grains[i]) {
+            w = std::max(w, grains[i]->width());
+            h = std::max(h, grains[i]->height());
+        }
+    auto out = std::make_shared<Texture>(w, h);
+    std::vector<uint8_t>& dst = out->editPixels();
+    for (int c = 0; c < 4; ++c) {
+        const Texture* t = grains[c].get();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t v = 128;
+                if (t) {
+                    int sx = x * t->width() / w, sy = y * t->height() / h;
+                    v = t->pixels()[(static_cast<size_t>(sy) * t->width() + sx) * 4];
+                }
+                dst[(static_cast<size_t>(y) * w + x) * 4 + c] = v;
+            }
+    }
+    out->setName("grain:terrain");
+    return out;
 }
 
 } // namespace
@@ -163,19 +186,21 @@ std::shared_ptr<Material> makeTerrainMaterial() {
     auto m = std::make_shared<Material>(terrainShader());
     m->setName("terrain");
     struct Slot {
-        const char* property;
         const char* image;
         float contrast; // how much of the image's light and dark the grain keeps
-    } slots[] = {{"_Grass", "images/tex_grass.png", 0.9f},
-                 {"_Mud", "images/tex_mud.png", 0.7f},
-                 {"_Snow", "images/tex_snow.png", 1.4f},
-                 {"_Rock", "images/tex_rock.png", 0.9f},
-                 {"_Sand", "images/tex_sand.png", 1.2f}};
-    for (auto& s : slots) {
-        std::shared_ptr<Texture> t = neutralDetailTexture(s.image, s.contrast);
-        // Without the image the ground is plain: 0.5 is the grain's average.
-        m->setTexture(s.property, t ? t : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
-    }
+    } slots[] = {{"images/tex_grass.png", 0.9f},
+                 {"images/tex_mud.png", 0.7f},
+                 {"images/tex_snow.png", 1.4f},
+                 {"images/tex_rock.png", 0.9f},
+                 {"images/tex_sand.png", 1.2f}};
+    std::shared_ptr<Texture> grains[5];
+    for (int i = 0; i < 5; ++i)
+        grains[i] = neutralDetailTexture(slots[i].image, slots[i].contrast);
+    // The four grey grains share one texture, a channel each: one lookup instead of
+    // four on every terrain pixel.
+    m->setTexture("_Grain", packGrains(grains));
+    // Without the image the ground is plain: 0.5 is the grain's average.
+    m->setTexture("_Sand", grains[4] ? grains[4] : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
     m->setFloat("_DetailScale", 1.0f / 6.0f);
     m->setFloat("_DetailFade", 140.0f);
     return m;

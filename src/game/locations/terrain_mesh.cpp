@@ -69,10 +69,84 @@ SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint
 
 } // namespace
 
-std::vector<std::shared_ptr<Mesh>> buildTerrainMeshes(const GeneratedLocation& g,
-                                                      const BiomeLook& look, uint32_t seed,
-                                                      int cellsPerChunk) {
-    std::vector<std::shared_ptr<Mesh>> out;
+namespace {
+
+// One chunk's mesh from every `step`-th sample between x0..x1, z0..z1 (the last row
+// and column always included). Coarser meshes get skirts: strips hanging `skirt`
+// metres down from their edges, both sides drawn, that hide the cracks where they
+// meet a finer neighbour.
+std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s, int x0, int z0,
+                                int x1, int z1, int step, float skirt, const std::string& name) {
+    const int n = g.resolution;
+    std::vector<int> xs, zs;
+    for (int x = x0; x < x1; x += step)
+        xs.push_back(x);
+    xs.push_back(x1);
+    for (int z = z0; z < z1; z += step)
+        zs.push_back(z);
+    zs.push_back(z1);
+    const int w = static_cast<int>(xs.size()), d = static_cast<int>(zs.size());
+    std::vector<Vec3> pos, nor;
+    std::vector<Color> col;
+    std::vector<Vec2> uv, uv2;
+    const size_t count = static_cast<size_t>(w) * d + (skirt > 0 ? 8 * (w + d) : 0);
+    pos.reserve(count);
+    nor.reserve(count);
+    col.reserve(count);
+    uv.reserve(count);
+    uv2.reserve(count);
+    auto vertex = [&](int x, int z, float drop) {
+        const int i = z * n + x;
+        pos.push_back({x * g.cellSize, g.heights[i] - drop, z * g.cellSize});
+        nor.push_back(s.normals[i]);
+        col.push_back(s.colors[i]);
+        uv.push_back(s.uv[i]);
+        uv2.push_back(s.uv2[i]);
+        return static_cast<uint32_t>(pos.size() - 1);
+    };
+    for (int z : zs)
+        for (int x : xs)
+            vertex(x, z, 0);
+    std::vector<uint32_t> tris;
+    tris.reserve(static_cast<size_t>(w - 1) * (d - 1) * 6 + (skirt > 0 ? 24 * (w + d) : 0));
+    for (int z = 0; z + 1 < d; ++z)
+        for (int x = 0; x + 1 < w; ++x) {
+            uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
+            // Clockwise seen from above, split along the diagonal from (x, z+1)
+            // to (x+1, z) like the collision surface, so wheels touch what is drawn.
+            tris.insert(tris.end(), {a, c, b, b, c, e});
+        }
+    if (skirt > 0) {
+        auto edge = [&](auto sampleAt, int count) {
+            for (int k = 0; k + 1 < count; ++k) {
+                auto [xa, za] = sampleAt(k);
+                auto [xb, zb] = sampleAt(k + 1);
+                uint32_t a = vertex(xa, za, 0), b = vertex(xb, zb, 0);
+                uint32_t la = vertex(xa, za, skirt), lb = vertex(xb, zb, skirt);
+                tris.insert(tris.end(), {a, b, la, b, lb, la, a, la, b, b, la, lb});
+            }
+        };
+        edge([&](int k) { return std::make_pair(xs[k], zs.front()); }, w);
+        edge([&](int k) { return std::make_pair(xs[k], zs.back()); }, w);
+        edge([&](int k) { return std::make_pair(xs.front(), zs[k]); }, d);
+        edge([&](int k) { return std::make_pair(xs.back(), zs[k]); }, d);
+    }
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->setVertices(std::move(pos));
+    mesh->setNormals(std::move(nor));
+    mesh->setColors(std::move(col));
+    mesh->setUv(std::move(uv));
+    mesh->setUv2(std::move(uv2));
+    mesh->setTriangles(std::move(tris));
+    return mesh;
+}
+
+} // namespace
+
+std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& g,
+                                                   const BiomeLook& look, uint32_t seed,
+                                                   int cellsPerChunk) {
+    std::vector<TerrainChunkMeshes> out;
     const int n = g.resolution;
     if (n < 2) return out;
     const SampleLook s = lookOfSamples(g, look, seed);
@@ -82,43 +156,18 @@ std::vector<std::shared_ptr<Mesh>> buildTerrainMeshes(const GeneratedLocation& g
         for (int cx = 0; cx < chunks; ++cx) {
             const int x0 = cx * per, z0 = cz * per;
             const int x1 = std::min(cells, x0 + per), z1 = std::min(cells, z0 + per);
-            const int w = x1 - x0 + 1, d = z1 - z0 + 1;
-            std::vector<Vec3> pos;
-            std::vector<Vec3> nor;
-            std::vector<Color> col;
-            std::vector<Vec2> uv, uv2;
-            pos.reserve(w * d);
-            nor.reserve(w * d);
-            col.reserve(w * d);
-            uv.reserve(w * d);
-            uv2.reserve(w * d);
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) {
-                    const int i = z * n + x;
-                    pos.push_back({x * g.cellSize, g.heights[i], z * g.cellSize});
-                    nor.push_back(s.normals[i]);
-                    col.push_back(s.colors[i]);
-                    uv.push_back(s.uv[i]);
-                    uv2.push_back(s.uv2[i]);
-                }
-            std::vector<uint32_t> tris;
-            tris.reserve((w - 1) * (d - 1) * 6);
-            for (int z = 0; z + 1 < d; ++z)
-                for (int x = 0; x + 1 < w; ++x) {
-                    uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
-                    // Clockwise seen from above, split along the diagonal from (x, z+1)
-                    // to (x+1, z) like the collision surface, so wheels touch what is drawn.
-                    tris.insert(tris.end(), {a, c, b, b, c, e});
-                }
-            auto mesh =
-                std::make_shared<Mesh>("terrain_" + std::to_string(cx) + "_" + std::to_string(cz));
-            mesh->setVertices(std::move(pos));
-            mesh->setNormals(std::move(nor));
-            mesh->setColors(std::move(col));
-            mesh->setUv(std::move(uv));
-            mesh->setUv2(std::move(uv2));
-            mesh->setTriangles(std::move(tris));
-            out.push_back(std::move(mesh));
+            const std::string name = "terrain_" + std::to_string(cx) + "_" + std::to_string(cz);
+            TerrainChunkMeshes chunk;
+            chunk.full = chunkMesh(g, s, x0, z0, x1, z1, 1, 0, name);
+            for (const TerrainLodStep& lod : kTerrainLods) {
+                if (lod.step >= per) break;
+                // Deep enough to cover the largest height error of the coarser grid.
+                float skirt = 1.0f + lod.step * g.cellSize;
+                chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirt,
+                                                name + "_lod" + std::to_string(lod.step)),
+                                      lod.distance});
+            }
+            out.push_back(std::move(chunk));
         }
     return out;
 }

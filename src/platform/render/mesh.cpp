@@ -6,9 +6,30 @@ namespace eng {
 
 Mesh::Mesh(const Mesh& o)
     : name_(o.name_), vertices_(o.vertices_), normals_(o.normals_), colors_(o.colors_), uv_(o.uv_),
-      uv2_(o.uv2_), submeshes_(o.submeshes_), bounds_(o.bounds_), boundsDirty_(o.boundsDirty_) {}
+      uv2_(o.uv2_), submeshes_(o.submeshes_), bounds_(o.bounds_), boundsDirty_(o.boundsDirty_),
+      uploadOnly_(o.uploadOnly_), released_(o.released_),
+      releasedVertexCount_(o.releasedVertexCount_),
+      releasedTriangleCounts_(o.releasedTriangleCounts_) {}
+
+void Mesh::releaseCpuData() {
+    if (released_) return;
+    bounds(); // worked out while the positions are here
+    releasedVertexCount_ = static_cast<int>(vertices_.size());
+    releasedTriangleCounts_.clear();
+    for (auto& t : submeshes_)
+        releasedTriangleCounts_.push_back(static_cast<int>(t.size() / 3));
+    std::vector<Vec3>().swap(vertices_);
+    std::vector<Vec3>().swap(normals_);
+    std::vector<Color>().swap(colors_);
+    std::vector<Vec2>().swap(uv_);
+    std::vector<Vec2>().swap(uv2_);
+    for (auto& t : submeshes_)
+        std::vector<uint32_t>().swap(t);
+    released_ = true;
+}
 
 void Mesh::setVertices(std::vector<Vec3> v) {
+    released_ = false;
     vertices_ = std::move(v);
     markChanged();
 }
@@ -37,6 +58,7 @@ void Mesh::setSubMeshCount(int n) {
 void Mesh::setTriangles(std::vector<uint32_t> indices, int submesh) {
     if (submesh < 0) throw std::out_of_range("negative submesh index");
     if (submesh >= subMeshCount()) submeshes_.resize(static_cast<size_t>(submesh) + 1);
+    released_ = false;
     submeshes_[submesh] = std::move(indices);
     ++version_;
 }
@@ -46,6 +68,12 @@ const std::vector<uint32_t>& Mesh::triangles(int submesh) const {
 }
 
 int Mesh::triangleCount() const {
+    if (released_) {
+        int t = 0;
+        for (int c : releasedTriangleCounts_)
+            t += c;
+        return t;
+    }
     size_t n = 0;
     for (auto& s : submeshes_)
         n += s.size() / 3;
@@ -53,21 +81,25 @@ int Mesh::triangleCount() const {
 }
 
 int Mesh::triangleCount(int submesh) const {
+    if (released_) return releasedTriangleCounts_.at(static_cast<size_t>(submesh));
     return static_cast<int>(triangles(submesh).size() / 3);
 }
 
 std::vector<Vec3>& Mesh::editVertices() {
+    released_ = false;
     markChanged();
     return vertices_;
 }
 
 std::vector<uint32_t>& Mesh::editTriangles(int submesh) {
+    released_ = false;
     if (submesh >= subMeshCount()) submeshes_.resize(static_cast<size_t>(submesh) + 1);
     ++version_;
     return submeshes_.at(static_cast<size_t>(submesh));
 }
 
 void Mesh::clear() {
+    released_ = false;
     vertices_.clear();
     normals_.clear();
     colors_.clear();

@@ -43,7 +43,18 @@ public:
     const std::vector<Color>& colors() const { return colors_; }
     const std::vector<Vec2>& uv() const { return uv_; }
     const std::vector<Vec2>& uv2() const { return uv2_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const {
+        return released_ ? releasedVertexCount_ : static_cast<int>(vertices_.size());
+    }
+
+    // Static scenery: once the renderer has uploaded the mesh it drops the CPU arrays
+    // (the driver keeps its own copy). Counts and bounds stay; the arrays read empty.
+    void setUploadOnly(bool on) { uploadOnly_ = on; }
+    bool uploadOnly() const { return uploadOnly_; }
+    // Frees the arrays, keeping vertex and triangle counts and the bounds. Setting
+    // new data makes the mesh whole again.
+    void releaseCpuData();
+    bool released() const { return released_; }
 
     // Submeshes: triangle index lists (three indices a triangle).
     void setSubMeshCount(int n);
@@ -85,6 +96,9 @@ private:
     mutable Bounds bounds_;
     mutable bool boundsDirty_ = true;
     uint64_t version_ = 1;
+    bool uploadOnly_ = false, released_ = false;
+    int releasedVertexCount_ = 0;
+    std::vector<int> releasedTriangleCounts_; // a submesh's triangles, once released
 };
 
 } // namespace eng

@@ -209,6 +209,7 @@ void RenderSystem::onFrameEnd(Engine&) {
     } else {
         renderer_->finish();
     }
+    renderer_->presented();
 }
 
 } // namespace eng

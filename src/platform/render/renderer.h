@@ -141,6 +141,8 @@ public:
     // Waits until the device has drawn everything asked so far (frames that are never
     // presented end with it, so their cost is paid inside the frame).
     virtual void finish() {}
+    // The frame has been shown (or finished, offscreen); for the pass timings.
+    virtual void presented() {}
 
     const FrameStats& frameStats() const { return stats_; }
 

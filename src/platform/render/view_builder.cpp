@@ -215,7 +215,7 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         bool inShadowRange = sh.enabled && nearDist < sh.distance;
         Mat4 normal = normalMatrixOf(model);
         for (int s = 0; s < drawn.subMeshCount(); ++s) {
-            if (drawn.triangles(s).empty()) continue;
+            if (drawn.triangleCount(s) == 0) continue;
             const Material* mat =
                 mr->materials[std::min<size_t>(s, mr->materials.size() - 1)].get();
             if (!mat || !mat->shader()) continue;

@@ -8,6 +8,8 @@
 #include "platform/render/texture.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace eng {
@@ -82,11 +84,17 @@ GlRenderer::GlRenderer() : id_(nextRendererId()) {
     shadowShader_ =
         std::make_shared<Shader>("(shadow caster)", std::vector<ShaderPass>{shadowPass_});
     ClearDepthf(1.0f);
+    if (const char* warm = std::getenv("OFFROAD_PASS_TIMES")) {
+        clock_.on = true;
+        clock_.warmup = std::max(0, std::atoi(warm));
+        clock_.mark = std::chrono::steady_clock::now();
+    }
     ok_ = true;
 }
 
 GlRenderer::~GlRenderer() {
     if (!ok_) return;
+    if (clock_.on) printPassTimes();
     immediate_.reset();
     deletes_->flush();
     // GPU data still held by meshes and textures stays unfreed until they go; the
@@ -126,7 +134,49 @@ void GlRenderer::detectCapabilities() {
 
 // ---------------------------------------------------------------- frame
 
+void GlRenderer::timePass(Pass next) {
+    if (!clock_.on) return;
+    if (next == clock_.current && next != Pass::Gui && next != Pass::Present) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    auto submitted = std::chrono::steady_clock::now();
+    Finish();
+    auto drained = std::chrono::steady_clock::now();
+    if (clock_.frames > clock_.warmup) {
+        int i = static_cast<int>(inReflection_ && clock_.current != Pass::Gui ? Pass::Reflection
+                                                                              : clock_.current);
+        clock_.submit[i] += Ms(submitted - clock_.mark).count();
+        clock_.drain[i] += Ms(drained - submitted).count();
+    }
+    clock_.mark = drained;
+    clock_.current = next;
+}
+
+void GlRenderer::printPassTimes() const {
+    static const char* names[] = {"shadow",     "opaque", "transparent", "particles",
+                                  "reflection", "blit",   "gui",         "present"};
+    int counted = std::max(1, clock_.frames - clock_.warmup);
+    std::fprintf(stderr, "pass-times frames %d (ms per frame, submit + drain)\n", counted);
+    double submit = 0, drain = 0;
+    for (int i = 0; i < static_cast<int>(Pass::Count); ++i) {
+        std::fprintf(stderr, "pass-times %-11s %7.2f + %7.2f\n", names[i],
+                     clock_.submit[i] / counted, clock_.drain[i] / counted);
+        submit += clock_.submit[i];
+        drain += clock_.drain[i];
+    }
+    std::fprintf(stderr, "pass-times %-11s %7.2f + %7.2f\n", "total", submit / counted,
+                 drain / counted);
+    std::fprintf(stderr, "pass-times draws %.0f (shadow %.0f) triangles %.0f per frame\n",
+                 static_cast<double>(clock_.drawCalls) / counted,
+                 static_cast<double>(clock_.shadowDraws) / counted,
+                 static_cast<double>(clock_.triangles) / counted);
+}
+
 void GlRenderer::beginFrame(int screenWidth, int screenHeight) {
+    if (clock_.on) {
+        ++clock_.frames;
+        clock_.mark = std::chrono::steady_clock::now(); // game logic ran since the last frame
+        clock_.current = Pass::Gui;
+    }
     deletes_->flush();
     stats_ = {};
     res_->uploads = 0;
@@ -145,6 +195,25 @@ void GlRenderer::clearScreen(Color c) {
 
 void GlRenderer::endFrame() {
     immediate_->flush();
+    if (clock_.on) {
+        timePass(Pass::Present);
+        clock_.mark = std::chrono::steady_clock::now();
+        if (clock_.frames > clock_.warmup) {
+            clock_.drawCalls += stats_.drawCalls;
+            clock_.shadowDraws += stats_.shadowDraws;
+            clock_.triangles += stats_.triangles;
+        }
+    }
+}
+
+void GlRenderer::presented() {
+    if (!clock_.on) return;
+    // The swap (or the final wait) is all the driver's.
+    clock_.current = Pass::Present;
+    using Ms = std::chrono::duration<double, std::milli>;
+    if (clock_.frames > clock_.warmup)
+        clock_.drain[static_cast<int>(Pass::Present)] +=
+            Ms(std::chrono::steady_clock::now() - clock_.mark).count();
 }
 
 void GlRenderer::finish() {
@@ -154,6 +223,10 @@ void GlRenderer::finish() {
 
 void GlRenderer::bindScreen() {
     immediate_->flush();
+    if (clock_.on) {
+        inReflection_ = false;
+        timePass(Pass::Gui);
+    }
     BindFramebuffer(GL_FRAMEBUFFER, 0);
     Viewport(0, 0, screenW_, screenH_);
     targetW_ = screenW_;
@@ -478,6 +551,7 @@ void GlRenderer::ensureShadowMap(int size) {
 }
 
 void GlRenderer::renderShadowMap(const ShadowSetup& s) {
+    timePass(Pass::Shadow);
     ensureShadowMap(s.mapSize);
     // The map must not be sampled while it is drawn into.
     ActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -518,6 +592,10 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
     for (const DrawItem& d : items) {
         const Material& mat = *d.material;
         const Shader& shader = *mat.shader();
+        if (clock_.on && &items == &v.transparent)
+            timePass(shader.passCount() > 0 && shader.pass(0).name == "Particles"
+                         ? Pass::Particles
+                         : Pass::Transparent);
         int keywords = d.receiveShadows ? shadowKeywords : 0;
         if (!mat.hasTexture("_MainTex") && !Shader::globalTexture("_MainTex"))
             keywords |= kNoMainTex;
@@ -577,6 +655,10 @@ void GlRenderer::drawSky() {
 
 void GlRenderer::renderView(const ViewSetup& v) {
     immediate_->flush();
+    if (clock_.on) {
+        timePass(Pass::Opaque);
+        inReflection_ = v.target.cube != nullptr;
+    }
     ++stats_.camerasRendered;
     view_ = &v;
     if (v.shadows.enabled && !v.shadows.casters.empty()) {
@@ -615,6 +697,7 @@ void GlRenderer::renderView(const ViewSetup& v) {
     }
     ++viewStamp_;
     viewProj_ = v.proj * v.view;
+    timePass(Pass::Opaque);
     drawList(v.opaque);
     if (v.drawSky) drawSky();
     drawList(v.transparent);
@@ -639,6 +722,7 @@ RenderTexture* GlRenderer::scratchLike(const RenderTexture& rt) {
 void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
                       int pass) {
     immediate_->flush();
+    timePass(Pass::Blit);
     if (source && source == dest.texture) {
         if (!material) return; // a copy onto itself
         // A target cannot be sampled while it is drawn into: filter it into a twin of the

@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/shader.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,9 +36,38 @@ public:
     void endFrame() override;
     void setAnisotropy(int level) override;
     void finish() override;
+    void presented() override;
+
+    // What the frame's time goes to, for the frame benchmark: when OFFROAD_PASS_TIMES
+    // is set (to the number of warm-up frames left out), every change of pass waits
+    // for the driver, and the renderer prints each pass's milliseconds per frame at
+    // exit: "submit" on our thread, "drain" the driver's threads finishing the work.
+    enum class Pass {
+        Shadow,
+        Opaque,
+        Transparent,
+        Particles,
+        Reflection,
+        Blit,
+        Gui,
+        Present,
+        Count
+    };
 
 private:
     friend class GlImmediate;
+    struct PassClock {
+        bool on = false;
+        int warmup = 0, frames = 0;
+        long long drawCalls = 0, shadowDraws = 0, triangles = 0;
+        Pass current = Pass::Gui;
+        std::chrono::steady_clock::time_point mark;
+        double submit[static_cast<int>(Pass::Count)] = {};
+        double drain[static_cast<int>(Pass::Count)] = {};
+    };
+    // Books the time since the last change to the pass that ran and starts `next`.
+    void timePass(Pass next);
+    void printPassTimes() const;
     struct FixedState {
         int blend = -1, zWrite = -1, zTest = -1, cull = -1, frontFace = -1;
     };
@@ -96,6 +126,8 @@ private:
     int shadowSize_ = 0;
     int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
     std::vector<std::shared_ptr<RenderTexture>> scratch_;
+    PassClock clock_;
+    bool inReflection_ = false; // the view being drawn is a cube face
 };
 
 } // namespace eng

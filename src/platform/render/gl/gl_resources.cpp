@@ -102,6 +102,9 @@ T* GlResources::fresh(const std::shared_ptr<GpuData>& slot) const {
 GlMesh* GlResources::mesh(const Mesh& m) {
     GlMesh* g = fresh<GlMesh>(m.gpu);
     if (g && g->version == m.version()) return g;
+    if (m.released())
+        Log::warning("mesh " + m.name() + " was dropped from memory after its upload; it cannot " +
+                     "be uploaded again and draws nothing here");
     if (!g) {
         auto made = std::make_shared<GlMesh>();
         made->owner = owner_;
@@ -186,6 +189,7 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     g->version = m.version();
     ++uploads;
     ++epoch;
+    if (m.uploadOnly()) const_cast<Mesh&>(m).releaseCpuData();
     return g;
 }
 
