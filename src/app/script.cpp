@@ -1,24 +1,12 @@
 #include "app/script.h"
 
-#include <map>
+#include "app/script_commands.h"
+
 #include <sstream>
 
 namespace offroad {
 
 namespace {
-
-struct Shape {
-    int minWords, maxWords; // including the command itself
-};
-
-// Each command with the number of words it takes (-1: any number).
-const std::map<std::string, Shape> kShapes = {
-    {"frames", {2, 2}}, {"wait", {2, 2}},    {"click", {3, 3}},      {"click-px", {3, 3}},
-    {"ui", {2, 2}},     {"key", {2, 2}},     {"hold", {3, 3}},       {"axis", {3, 3}},
-    {"load", {2, 2}},   {"call", {4, -1}},   {"set", {4, 5}},        {"teleport", {3, 6}},
-    {"print", {2, 6}},  {"expect", {3, -1}}, {"screenshot", {2, 2}}, {"drive", {6, 6}},
-    {"focus", {2, 2}},
-};
 
 std::vector<std::string> splitWords(const std::string& line, std::vector<bool>& quoted) {
     std::vector<std::string> words;
@@ -68,13 +56,12 @@ Script parseScript(const std::string& text) {
         std::vector<bool> quoted;
         auto words = splitWords(raw, quoted);
         if (words.empty()) continue;
-        auto it = kShapes.find(words[0]);
+        const ScriptCommand* command = findScriptCommand(words[0]);
         int n = static_cast<int>(words.size());
         if (s.error.empty()) {
-            if (it == kShapes.end())
+            if (!command)
                 s.error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
-            else if (n < it->second.minWords ||
-                     (it->second.maxWords >= 0 && n > it->second.maxWords))
+            else if (n < command->minWords || (command->maxWords >= 0 && n > command->maxWords))
                 s.error = "line " + std::to_string(number) + ": wrong number of words for '" +
                           words[0] + "'";
         }
