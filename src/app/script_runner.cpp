@@ -49,13 +49,10 @@ void ScriptRunner::runFrames(long n) {
 }
 
 void ScriptRunner::runSeconds(double seconds, long atLeast) {
-    float elapsed = 0;
-    long n = 0;
-    while ((n < atLeast || elapsed + 1e-6f < seconds) && !host_.engine().quitRequested()) {
-        host_.frame(host_.options().frameTime);
-        elapsed += host_.options().frameTime;
-        ++n;
-    }
+    // Counted up front: frame times added up in a float stop growing over a long wait.
+    const double dt = host_.options().frameTime;
+    double n = std::ceil((seconds - 1e-6) / dt);
+    runFrames(std::max(atLeast, static_cast<long>(std::clamp(n, 0.0, 1e12))));
 }
 
 void ScriptRunner::failure(const ScriptLine& line, const std::string& what) {

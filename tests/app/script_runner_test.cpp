@@ -110,3 +110,21 @@ TEST(CommandLine, BadOptionsAreOneLineErrors) {
     EXPECT_EQ(cl.host.height, 640);
     EXPECT_EQ(cl.host.seed, 7u);
 }
+
+TEST_F(Scripts, WaitAndHoldRunTheFramesThatCoverTheirTime) {
+    // At 1/60 s a frame, a float sum of frame times reaches 60 s one frame late.
+    struct Case {
+        const char* script;
+        long frames;
+    };
+    const Case cases[] = {
+        {"wait 60\n", 3600},       {"wait 0\n", 0},       {"wait 0.01\n", 1},
+        {"hold space 60\n", 3601}, {"hold space 0\n", 2}, // held at least a frame, then released
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        long before = engine().time().frameCount;
+        EXPECT_EQ(run(c.script), 0) << err.str();
+        EXPECT_EQ(engine().time().frameCount - before, c.frames);
+    }
+}
