@@ -6,9 +6,7 @@
 #include "platform/data/assets.h"
 #include "platform/host/program_folder.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     using namespace offroad;
@@ -24,18 +22,12 @@ int main(int argc, char** argv) {
 
     Script script;
     if (!cl.scriptPath.empty()) {
-        std::ostringstream text;
-        if (cl.scriptPath == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream in(cl.scriptPath);
-            if (!in) {
-                std::cerr << "offroad: cannot read script " << cl.scriptPath << "\n";
-                return 2;
-            }
-            text << in.rdbuf();
+        std::string text, error;
+        if (!readScriptText(cl.scriptPath, text, error)) {
+            std::cerr << "offroad: " << error << "\n";
+            return 2;
         }
-        script = parseScript(text.str());
+        script = parseScript(text);
         if (!script.error.empty()) {
             std::cerr << "offroad: script error: " << script.error << "\n";
             return 2;

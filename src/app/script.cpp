@@ -2,6 +2,9 @@
 
 #include "app/script_commands.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace offroad {
@@ -68,6 +71,29 @@ Script parseScript(const std::string& text) {
         s.lines.push_back({number, std::move(words), std::move(quoted)});
     }
     return s;
+}
+
+bool readScriptText(const std::string& path, std::string& text, std::string& error) {
+    std::ostringstream all;
+    if (path == "-") {
+        all << std::cin.rdbuf();
+        text = all.str();
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read script " + path +
+                (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (in) all << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    text = all.str();
+    return true;
 }
 
 } // namespace offroad

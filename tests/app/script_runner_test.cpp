@@ -2,7 +2,11 @@
 #include "app/script_runner.h"
 #include "support/scene_fixture.h"
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace offroad;
 using namespace offroad::testing;
@@ -99,8 +103,19 @@ TEST(CommandLine, BadOptionsAreOneLineErrors) {
         {{"--size", "10x10"}, false},
         {{"--seed", "-4"}, false},
         {{"--frame-time", "0"}, false},
+        {{"--scene", ""}, false},
+        {{"--store", ""}, false},
+        {{"--script", ""}, false},
+        {{"--frame-time", " 0.02"}, false},
+        {{"--frame-time", "0.02 "}, false},
+        {{"--frame-time", "0.1"}, true},
+        {{"--frame-time", "0.11"}, false}, // physics would be cut short
+        {{"--size", "8192x8192"}, true},
+        {{"--size", "16384x16384"}, false},
+        {{"--size", "4294967295x720"}, false},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         CommandLine cl = parseCommandLine(c.args);
         EXPECT_EQ(cl.error.empty(), c.ok) << cl.error;
         EXPECT_EQ(cl.error.find('\n'), std::string::npos);
@@ -127,4 +142,18 @@ TEST_F(Scripts, WaitAndHoldRunTheFramesThatCoverTheirTime) {
         EXPECT_EQ(run(c.script), 0) << err.str();
         EXPECT_EQ(engine().time().frameCount - before, c.frames);
     }
+}
+
+TEST(ScriptFile, OnlyARegularFileIsReadAsAScript) {
+    std::string text, error;
+    EXPECT_FALSE(readScriptText(::testing::TempDir(), text, error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE(readScriptText(::testing::TempDir() + "/no-such-script.txt", text, error));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    std::string path = ::testing::TempDir() + "/script-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(path) << "frames 1\n";
+    EXPECT_TRUE(readScriptText(path, text, error)) << error;
+    EXPECT_EQ(text, "frames 1\n");
+    std::remove(path.c_str());
 }
