@@ -2,6 +2,7 @@
 
 #include "platform/math/color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct Image {
 
 // Writes a PNG; false (after logging) when the file cannot be written.
 bool savePng(const Image& image, const std::string& path);
+// Decodes any stb_image format held in memory as RGBA8; empty when bad.
+Image decodeImage(const uint8_t* bytes, size_t size);
 // Reads any stb_image format as RGBA8 from a file path; empty when missing or bad.
 Image loadImageFile(const std::string& path);
 
