@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/quit_signals.h"
 #include "game_registry.h"
 #include "platform/audio/install_audio.h"
 #include "platform/core/log.h"
@@ -75,6 +76,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 GameHost::~GameHost() = default;
 
 void GameHost::frame(float dt) {
+    if (quitSignal() != 0) engine_.quit();
     if (pumpEvents) pumpEvents();
     engine_.frame(dt);
 }

@@ -1,6 +1,7 @@
 // The offroad program: the game in a window, or headless for scripts and CI.
 #include "app/command_line.h"
 #include "app/game_host.h"
+#include "app/quit_signals.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
@@ -45,13 +46,22 @@ int main(int argc, char** argv) {
         roots += (roots.empty() ? "" : ", ") + r;
     eng::Log::info("assets: " + roots);
 
+    installQuitSignals();
     GameHost host(cl.host);
     if (!host.start()) return 2;
+    int status = 0;
     if (!cl.scriptPath.empty()) {
         ScriptRunner runner(host, std::cout, std::cerr);
-        int status = runner.run(script);
+        status = runner.run(script);
         if (host.scenes().errorCount() > 0 && status == 0) status = 2;
-        return status;
+    } else {
+        status = host.runInteractive();
     }
-    return host.runInteractive();
+    // Stopped by a signal: the host still shuts down (and saves) on the way out, and the
+    // status tells the run was cut short.
+    if (quitSignal() != 0) {
+        eng::Log::info("stopped by signal " + std::to_string(quitSignal()));
+        status = 128 + quitSignal();
+    }
+    return status;
 }

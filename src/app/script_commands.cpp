@@ -292,7 +292,7 @@ bool ScriptRunner::print(const ScriptLine& line) {
     std::string shown, error;
     if (!printForm(line.words, at, shown, error)) return bad(line, error);
     if (at != line.words.size()) return bad(line, "too many words for print");
-    out_ << shown << "\n";
+    out_ << shown << std::endl; // flushed: a reader of a pipe sees each line as it comes
     return true;
 }
 

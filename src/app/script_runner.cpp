@@ -57,7 +57,7 @@ void ScriptRunner::runSeconds(double seconds, long atLeast) {
 
 void ScriptRunner::failure(const ScriptLine& line, const std::string& what) {
     ++failures_;
-    out_ << "FAILED line " << line.number << ": " << what << "\n";
+    out_ << "FAILED line " << line.number << ": " << what << std::endl;
 }
 
 bool ScriptRunner::bad(const ScriptLine& line, const std::string& why) {
