@@ -35,7 +35,7 @@ std::string joinFrom(const std::vector<std::string>& w, size_t from) {
 eng::Json parseLoose(const std::string& text) {
     try {
         return eng::Json::parse(text);
-    } catch (const eng::Json::parse_error&) {
+    } catch (const eng::Json::exception&) { // not JSON, or a number out of range (1e999)
         return text;
     }
 }

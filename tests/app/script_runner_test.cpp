@@ -62,6 +62,7 @@ TEST_F(Scripts, ExitStatusTellsHeldExpectsFailedOnesAndBadScripts) {
          "found: distance Logger 0 0 0 = 5"},
         {"expect distance Logger Nothing below 1\n", 1, "= missing"},
         {"call Logger MomentLogger NoSuchOperation\n", 1, "has no operation"},
+        {"expect field Logger MomentLogger frameLines 1e999\n", 1, "FAILED line 1"},
         {"jump 3\n", 2, "unknown command 'jump'"},
         {"frames\n", 2, "wrong number of words"},
         {"frames two\n", 2, "whole number"},

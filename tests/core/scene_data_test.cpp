@@ -27,6 +27,7 @@ TEST_F(SceneData, BadFilesNameTheFileThePathAndWhatWasExpected) {
     };
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",, } ]})", "/", "well-formed JSON"},
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "/", "well-formed JSON"},
         {R"({"objects": [{"name": "A", "components": [{"class": "NoSuchThing"}]}]})",
          "/objects/0/components/0/class", "a known component class"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"nope": 1}}]}]})",

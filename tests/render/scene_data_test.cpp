@@ -143,6 +143,22 @@ TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
     EXPECT_EQ(back.rgba, img.rgba);
 }
 
+TEST(Images, HeadersClaimingHugeOrEmptyPicturesAreRefused) {
+    // Portable graymaps: a text header, then the pixels.
+    const std::string cases[] = {"P5 9000 9000 255\n", "P5 100000 2 255\n", "P5 0 0 255\n", ""};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        eng::Image img =
+            eng::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(img.empty());
+        EXPECT_TRUE(img.rgba.empty());
+    }
+    const std::string small = "P5 2 1 255\n\x10\x20";
+    eng::Image img = eng::decodeImage(reinterpret_cast<const uint8_t*>(small.data()), small.size());
+    ASSERT_EQ(img.width, 2);
+    EXPECT_EQ(img.pixel(1, 0), eng::Color::rgb8(0x20, 0x20, 0x20, 255));
+}
+
 TEST(TextureSpecs, SolidColoursAndMissingFiles) {
     eng::LogCapture log;
     auto t = eng::Texture::fromSource("solid:#ff000080");

@@ -49,11 +49,14 @@ bool savePng(const Image& image, const std::string& path) {
 
 Image decodeImage(const uint8_t* bytes, size_t size) {
     Image img;
-    int n = 0;
+    int w = 0, h = 0, n = 0;
+    // The header is checked first: a few bytes can claim a picture of gigabytes.
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide)
+        return img;
     stbi_uc* data =
-        size > static_cast<size_t>(std::numeric_limits<int>::max())
-            ? nullptr
-            : stbi_load_from_memory(bytes, static_cast<int>(size), &img.width, &img.height, &n, 4);
+        stbi_load_from_memory(bytes, static_cast<int>(size), &img.width, &img.height, &n, 4);
     if (!data) {
         img.width = img.height = 0;
         return img;

@@ -22,7 +22,10 @@ struct Image {
 
 // Writes a PNG; false (after logging) when the file cannot be written.
 bool savePng(const Image& image, const std::string& path);
-// Decodes any stb_image format held in memory as RGBA8; empty when bad.
+// Pixels a side of the largest image read; larger ones are refused as bad.
+constexpr int kMaxImageSide = 8192;
+
+// Decodes any stb_image format held in memory as RGBA8; empty when bad or too large.
 Image decodeImage(const uint8_t* bytes, size_t size);
 // Reads any stb_image format as RGBA8 from a file path; empty when missing or bad.
 Image loadImageFile(const std::string& path);
