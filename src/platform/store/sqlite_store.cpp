@@ -39,6 +39,9 @@ void SqliteStore::open() {
               "); progress will not be saved this session");
         return;
     }
+    for (const std::string& row : opened.skippedRows)
+        warn_("store: left out the unreadable row of key " + row + " in " + path_ +
+              "; the rest of the progress is loaded");
     database_ = std::move(opened.database);
     values_.reserve(opened.rows.size());
     for (StoreDatabase::Row& row : opened.rows)

@@ -35,6 +35,7 @@ public:
         OpenStatus status = OpenStatus::Failed;
         std::unique_ptr<StoreDatabase> database; // set when status is Ok
         std::vector<Row> rows;                   // every stored key, when status is Ok
+        std::vector<std::string> skippedRows;    // rows that could not be read: key (why)
         std::string error;                       // what went wrong, when status is not Ok
     };
 
