@@ -244,6 +244,9 @@ StoreDatabase::OpenResult StoreDatabase::open(const std::string& path) {
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     sqlite3_commit_hook(raw, countCommit, &database->transactions_);
+    // SQLite opens a write-protected file for reading only; every commit would fail.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        return refuse({SQLITE_READONLY, "the file is read-only"});
 
     bool fresh = false;
     if (Check refused = checkIntegrity(raw)) return refuse(*refused);
@@ -262,6 +265,47 @@ StoreDatabase::OpenResult StoreDatabase::open(const std::string& path) {
     result.status = OpenStatus::Ok;
     result.database = std::move(database);
     return result;
+}
+
+StoreDatabase::OpenResult StoreDatabase::readOnly(const std::string& path) {
+    OpenResult result;
+    auto refuse = [&](const Refusal& refusal) {
+        result.status = isCorruption(refusal.code) ? OpenStatus::Corrupt : OpenStatus::Failed;
+        result.error = refusal.what;
+        result.rows.clear();
+        result.skippedRows.clear();
+        return std::move(result);
+    };
+    if (isForeignFile(path)) return refuse(corrupt("not an SQLite database"));
+    // A store in WAL mode needs its -shm file, which a read-only folder cannot hold; opened
+    // as immutable it is read from the main file alone (a cleanly closed store has it all).
+    const std::string uri = "file:" + path + "?immutable=1";
+    const char* attempts[] = {path.c_str(), uri.c_str()};
+    Refusal last{SQLITE_CANTOPEN, "cannot open"};
+    for (const char* name : attempts) {
+        sqlite3* raw = nullptr;
+        int opened = sqlite3_open_v2(
+            name, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<StoreDatabase> database(new StoreDatabase(raw)); // closes raw
+        if (opened != SQLITE_OK) {
+            last = {opened, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        bool fresh = false;
+        Check refused = checkIntegrity(raw);
+        if (!refused) refused = identify(raw, fresh);
+        if (!refused && !fresh) refused = loadRows(raw, result.rows, result.skippedRows);
+        if (!refused) {
+            result.status = OpenStatus::Ok;
+            return result;
+        }
+        if (isCorruption(refused->code)) return refuse(*refused);
+        last = *refused;
+        result.rows.clear();
+        result.skippedRows.clear();
+    }
+    return refuse(last);
 }
 
 StoreDatabase::StoreDatabase(sqlite3* db) : db_(db) {}
