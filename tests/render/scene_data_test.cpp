@@ -143,20 +143,28 @@ TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
     EXPECT_EQ(back.rgba, img.rgba);
 }
 
-TEST(Images, HeadersClaimingHugeOrEmptyPicturesAreRefused) {
-    // Portable graymaps: a text header, then the pixels.
-    const std::string cases[] = {"P5 9000 9000 255\n", "P5 100000 2 255\n", "P5 0 0 255\n", ""};
+TEST(Images, OnlyPngsOfASensibleSizeAreDecoded) {
+    // A PNG signature and header (IHDR, RGBA, 8 bits) claiming width x height, no pixels.
+    auto pngHeader = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                b += static_cast<char>((v >> shift) & 0xff);
+        return b + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    };
+    const std::string cases[] = {
+        pngHeader(100000, 100000),
+        pngHeader(9000, 16),
+        pngHeader(0, 0),
+        "P5 2 1 255\n\x10\x20", // a graymap: not a PNG
+        "",
+    };
     for (const std::string& bytes : cases) {
-        SCOPED_TRACE(bytes);
         eng::Image img =
             eng::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         EXPECT_TRUE(img.empty());
         EXPECT_TRUE(img.rgba.empty());
     }
-    const std::string small = "P5 2 1 255\n\x10\x20";
-    eng::Image img = eng::decodeImage(reinterpret_cast<const uint8_t*>(small.data()), small.size());
-    ASSERT_EQ(img.width, 2);
-    EXPECT_EQ(img.pixel(1, 0), eng::Color::rgb8(0x20, 0x20, 0x20, 255));
 }
 
 TEST(TextureSpecs, SolidColoursAndMissingFiles) {

@@ -50,8 +50,11 @@ bool savePng(const Image& image, const std::string& path) {
 Image decodeImage(const uint8_t* bytes, size_t size) {
     Image img;
     int w = 0, h = 0, n = 0;
-    // The header is checked first: a few bytes can claim a picture of gigabytes.
-    if (size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+    // Only PNG is read (stb's other decoders are not ours to trust with any file), and its
+    // header is checked first: a few bytes can claim a picture of gigabytes.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes) ||
+        size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) || w <= 0 || h <= 0 ||
         w > kMaxImageSide || h > kMaxImageSide)
         return img;

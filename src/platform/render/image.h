@@ -25,9 +25,9 @@ bool savePng(const Image& image, const std::string& path);
 // Pixels a side of the largest image read; larger ones are refused as bad.
 constexpr int kMaxImageSide = 8192;
 
-// Decodes any stb_image format held in memory as RGBA8; empty when bad or too large.
+// Decodes a PNG held in memory as RGBA8; empty when bad, too large or not a PNG.
 Image decodeImage(const uint8_t* bytes, size_t size);
-// Reads any stb_image format as RGBA8 from a file path; empty when missing or bad.
+// Reads a PNG file as RGBA8; empty when missing or bad.
 Image loadImageFile(const std::string& path);
 
 } // namespace eng
