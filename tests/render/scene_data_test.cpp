@@ -1,7 +1,9 @@
 // Render components and values as scene files give them.
 #include "render_fixture.h"
+#include "support/temp_file.h"
 
 #include "platform/core/log.h"
+
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
@@ -13,6 +15,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include <filesystem>
 
 namespace offroad::testing {
 namespace {
@@ -137,9 +140,9 @@ TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
     img.width = 2;
     img.height = 2;
     img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    std::string path = ::testing::TempDir() + "render_roundtrip.png";
-    ASSERT_TRUE(eng::savePng(img, path));
-    eng::Image back = eng::loadImageFile(path);
+    offroad::testing::TempFile file("-render_roundtrip.png");
+    ASSERT_TRUE(eng::savePng(img, file.path()));
+    eng::Image back = eng::loadImageFile(file.path());
     EXPECT_EQ(back.rgba, img.rgba);
 }
 
@@ -180,3 +183,17 @@ TEST(TextureSpecs, SolidColoursAndMissingFiles) {
 
 } // namespace
 } // namespace offroad::testing
+
+TEST(TempFiles, ScreenshotsOfTwoRunsNeverShareAFileAndNoneIsLeft) {
+    std::string first;
+    {
+        offroad::testing::TempFile a("-shot.png"), b("-shot.png");
+        EXPECT_NE(a.path(), b.path());
+        first = a.path();
+        eng::Image img;
+        img.width = img.height = 1;
+        img.rgba = {1, 2, 3, 255};
+        ASSERT_TRUE(eng::savePng(img, a.path()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+}
