@@ -172,3 +172,34 @@ TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {
         }
     }
 }
+
+class LocationData : public SceneFixture {};
+
+TEST_F(LocationData, ValuesOutOfTheirRangeAreDataErrorsNotHugeLoads) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* range;
+    } cases[] = {
+        {"resolution", "321000", "from 33 to 1025"}, {"resolution", "3.4e38", "from 33 to 1025"},
+        {"mudZones", "131072", "from 0 to 32"},      {"rocks", "200000", "from 0 to 5000"},
+        {"roughness", "-0.5", "from 0 to 1"},        {"size", "1e300", "from 100 to 4000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        eng::LogCapture log;
+        loadInline(std::string(R"({"objects": [{"name": "Location", "components": [)"
+                               R"({"class": "LocationBuilder", "fields": {")") +
+                   c.field + "\": " + c.value + "}}]}]}");
+        EXPECT_TRUE(engine().lastLoadFailed());
+        ASSERT_FALSE(log.lines().empty());
+        const std::string& err = log.lines().front().text;
+        EXPECT_NE(err.find(std::string("/objects/0/components/0/fields/") + c.field),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find(c.range), std::string::npos) << err;
+        const std::string shown = eng::Json::parse(c.value).dump();
+        EXPECT_NE(err.find(shown), std::string::npos) << shown << " in " << err;
+        EXPECT_EQ(find("Location"), nullptr);
+    }
+}
