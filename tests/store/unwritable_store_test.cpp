@@ -148,7 +148,7 @@ TEST(FullDisk, ChangesTooLargeForTheRoomLeftAreSavedInPartsThatFit) {
             saved += reader.hasKey("key" + std::to_string(i) + std::string(40, 'x'));
         EXPECT_GT(saved, 0) << "nothing that fitted was saved";
     }
-    store.commit(); // room again: the rest goes
+    store.flush(); // room again: the rest goes (once a running checkpoint is done)
     EXPECT_FALSE(store.hasPendingChanges());
     EXPECT_TRUE(store.saveProblem().empty());
     eng::SqliteStore reopened(path, [](const std::string&) {});
