@@ -10,6 +10,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "support/scene_fixture.h"
+#include "vehicles/map_bounds.h"
 
 #include <cmath>
 
@@ -202,4 +203,20 @@ TEST_F(LocationData, ValuesOutOfTheirRangeAreDataErrorsNotHugeLoads) {
         EXPECT_NE(err.find(shown), std::string::npos) << shown << " in " << err;
         EXPECT_EQ(find("Location"), nullptr);
     }
+}
+
+TEST_F(LocationBuilderTest, ItsMapBoundsAreTheTerrainTheGroundAndTheTrack) {
+    auto* bounds = builder->object().getComponent<MapBounds>();
+    ASSERT_NE(bounds, nullptr);
+    const GeneratedLocation& g = builder->location();
+    ASSERT_EQ(bounds->track.size(), g.route.size());
+    const eng::Vec3 onTrack = bounds->track[g.route.size() / 2];
+    EXPECT_FALSE(bounds->isOffMap(onTrack + eng::Vec3{0, 1, 0}));
+    EXPECT_FALSE(bounds->isOffMap(onTrack + eng::Vec3{0, 60, 0})) << "a jump is on the map";
+    EXPECT_FALSE(bounds->isOffMap(onTrack - eng::Vec3{0, 29, 0}));
+    EXPECT_TRUE(bounds->isOffMap(onTrack - eng::Vec3{0, 31, 0})) << "fallen through the ground";
+    const float side = g.cellSize * (g.resolution - 1);
+    EXPECT_TRUE(bounds->isOffMap(world(g.origin) - eng::Vec3{1, 0, 1}));
+    EXPECT_TRUE(bounds->isOffMap(world(g.origin) + eng::Vec3{side + 1, 0, side / 2}));
+    EXPECT_FALSE(bounds->isOffMap(world(g.origin) + eng::Vec3{side - 1, 40, side - 1}));
 }

@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "vehicles/crash_sounds.h"
+#include "vehicles/map_bounds.h"
 
 #include <chrono>
 #include <cmath>
@@ -106,6 +107,7 @@ void LocationBuilder::onCreate() {
     buildZones();
     buildProps(look);
     placeSpawn();
+    setBounds();
     addParticles(look);
     placeRivals();
     engine().endDeferredCreation();
@@ -121,6 +123,23 @@ void LocationBuilder::onStart() {
     if (!headlamps) return;
     auto* jeep = engine().findComponent<VehicleController>();
     if (jeep && !jeep->object().getComponent<Headlamps>()) jeep->object().addComponent<Headlamps>();
+}
+
+// The map a jeep may drive on: the terrain's square, the ground under it, the tracks to be
+// put back on.
+void LocationBuilder::setBounds() {
+    const GeneratedLocation& g = location_;
+    const Vec3 at = transform().position();
+    const float side = g.cellSize * static_cast<float>(g.resolution - 1);
+    auto* bounds = object().addComponent<MapBounds>();
+    bounds->center = at + g.origin + Vec3{side * 0.5f, 0, side * 0.5f};
+    bounds->size = {side, 4000, side}; // no ceiling worth the name: jumps are fine
+    bounds->groundHeight = [this](float x, float z) {
+        const Vec3 p = transform().position();
+        return p.y + location_.heightAt(x - p.x, z - p.z);
+    };
+    for (const Vec3& p : g.route)
+        bounds->track.push_back(at + p);
 }
 
 Object* LocationBuilder::child(const std::string& name, Transform* parent) {

@@ -65,6 +65,7 @@ private:
     void buildZones();
     void buildProps(const BiomeLook& look);
     void placeSpawn();
+    void setBounds();
     void addParticles(const BiomeLook& look);
     void addCrashShell(eng::Object& obstacle, const eng::Collider& solid);
     void placeRivals();

@@ -1,0 +1,80 @@
+// A jeep that leaves the map or falls through the ground comes back upright and stopped
+// on the track (or where it started).
+#include "jeep_test_scene.h"
+#include "vehicles/map_bounds.h"
+
+using namespace offroad;
+using namespace offroad::testing;
+
+namespace {
+
+class OffMap : public JeepFixture {
+protected:
+    void SetUp() override {
+        loadInline(sceneOf(flatGround() + R"(, {"name": "Bounds", "components": [
+            {"class": "MapBounds", "fields": {"center": [0, 0, 1900], "size": [200, 400, 4000]}}]})"));
+        bounds = find("Bounds")->getComponent<MapBounds>();
+        ASSERT_NE(bounds, nullptr);
+        for (int i = 0; i <= 20; ++i)
+            bounds->track.push_back({0, 0, 10.0f * i}); // a straight track along +z
+        ASSERT_NE(spawn(0, {0, 1, 20}), nullptr);
+        run(1.0f);
+    }
+    void throwTo(eng::Vec3 p) {
+        body->teleport(p, eng::Quat::euler(0, 0, 120)); // on its side, and moving
+        body->setVelocity({30, -5, 0});
+        step(1, 0.02f);
+    }
+    MapBounds* bounds = nullptr;
+};
+
+} // namespace
+
+TEST_F(OffMap, AJeepOffTheMapIsPutBackUprightAndStoppedOnTheNearestTrackPoint) {
+    struct Case {
+        const char* what;
+        eng::Vec3 at;
+        bool groundKnown;
+        bool putBack;
+        float trackZ; // of the point it is put back on
+    };
+    const Case cases[] = {
+        {"beside the map", {150, 2, 93}, false, true, 90},
+        {"far beyond its end", {0, 2, 9000}, false, true, 200},
+        {"31 m under the ground", {5, -31, 48}, true, true, 50},
+        {"29 m under the ground", {5, -29, 48}, true, false, 0},
+        {"under the ground, no ground height given", {5, -31, 48}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bounds->groundHeight = c.groundKnown ? [](float, float) { return 0.0f; }
+                                             : std::function<float(float, float)>();
+        const int before = bounds->recoveries;
+        throwTo(c.at);
+        EXPECT_EQ(bounds->recoveries - before, c.putBack ? 1 : 0);
+        if (!c.putBack) continue;
+        const eng::Vec3 p = jeep->transform().position();
+        EXPECT_NEAR(p.x, 0, 0.5f);
+        EXPECT_NEAR(p.z, c.trackZ, 0.5f);
+        EXPECT_GT(p.y, -0.5f);
+        EXPECT_LT(body->velocity().magnitude(), 1.0f);
+        EXPECT_GT(jeep->transform().up().y, 0.99f) << "upright";
+        EXPECT_GT(jeep->transform().forward().z, 0.99f) << "facing along the track";
+        run(1.0f); // and it settles on its wheels there
+        EXPECT_EQ(bounds->recoveries - before, 1);
+    }
+}
+
+TEST_F(OffMap, WithoutATrackItGoesBackToWhereItStarted) {
+    bounds->track.clear();
+    int heard = 0;
+    bounds->recoveredListeners.push_back([&](eng::VehicleController& v) {
+        EXPECT_EQ(&v, vehicle);
+        ++heard;
+    });
+    throwTo({-150, 3, 500});
+    EXPECT_EQ(heard, 1);
+    const eng::Vec3 p = jeep->transform().position();
+    EXPECT_NEAR(p.x, 0, 0.5f);
+    EXPECT_NEAR(p.z, 20, 0.5f);
+}
