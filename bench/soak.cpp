@@ -7,13 +7,14 @@
 //                                 every jeep of the scene (the player's and any rivals) is
 //                                 watched for NaN and for leaving the map
 // Peak memory is the process's maximum resident set; exit status 1 when a jeep went NaN or
-// off the map.
+// was off the map at the end of a frame. Jeeps the map's bounds put back are counted too.
 #include "app/game_host.h"
 #include "game/locations/location_builder.h"
 #include "game/locations/route_autopilot.h"
 #include "platform/core/log.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
+#include "vehicles/map_bounds.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -119,7 +120,11 @@ int drive(double seconds, const std::string& scene) {
                    builder->transform().position().y + map.heightAt(local.x, local.z) - kFallDepth;
     };
     const long frames = static_cast<long>(seconds / kFrame);
-    long nanEvents = 0, offMapEvents = 0, laps = 0;
+    long nanEvents = 0, offMapEvents = 0, laps = 0, putBack = 0;
+    auto boundsRecoveries = [&] {
+        auto* bounds = offroad::MapBounds::of(engine);
+        return bounds ? bounds->recoveries : 0;
+    };
     double distance = 0;
     size_t jeeps = 0;
     eng::Vec3 last;
@@ -146,6 +151,7 @@ int drive(double seconds, const std::string& scene) {
             last = p;
             haveLast = true;
             if (autopilot->routeIndex + 3 >= static_cast<int>(map.route.size())) {
+                putBack += boundsRecoveries();
                 load(host, scene, 1);
                 autopilot =
                     engine.createObject("Autopilot")->addComponent<offroad::RouteAutopilot>();
@@ -161,8 +167,10 @@ int drive(double seconds, const std::string& scene) {
     std::printf("drove %.0f s on %s: %.1f km, %ld laps, %zu jeeps, %d recoveries by the "
                 "autopilot\n",
                 seconds, scene.c_str(), distance / 1000.0, laps, jeeps, autopilot->recoveries);
-    std::printf("peak memory %.1f MB; NaN events %ld; off-map events %ld\n", peakMb(), nanEvents,
-                offMapEvents);
+    putBack += boundsRecoveries();
+    std::printf("peak memory %.1f MB; NaN events %ld; off-map events %ld; jeeps put back on "
+                "the map %ld\n",
+                peakMb(), nanEvents, offMapEvents, putBack);
     return nanEvents + offMapEvents > 0 ? 1 : 0;
 }
 
