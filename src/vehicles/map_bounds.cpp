@@ -4,6 +4,8 @@
 #include "platform/data/fields.h"
 #include "platform/math/mathf.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "vehicles/car_bot_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,18 +48,27 @@ bool MapBounds::isOffMap(eng::Vec3 p) const {
     return groundHeight && p.y < groundHeight(p.x, p.z) - fallDepth;
 }
 
-const MapBounds::Start& MapBounds::startOf(eng::VehicleController& jeep) {
+std::vector<eng::Object*> MapBounds::jeeps() const {
+    std::vector<eng::Object*> found;
+    for (auto* v : engine().findComponents<eng::VehicleController>())
+        found.push_back(&v->object());
+    for (auto* bot : engine().findComponents<carBotScript>())
+        if (!bot->object().getComponent<eng::VehicleController>()) found.push_back(&bot->object());
+    return found;
+}
+
+const MapBounds::Start& MapBounds::startOf(eng::Object& jeep) {
     std::erase_if(starts_, [](const Start& s) { return !s.jeep; });
     for (const Start& s : starts_)
         if (s.jeep.get() == &jeep) return s;
     const eng::Transform& t = jeep.transform();
     const eng::Vec3 f = t.forward();
-    starts_.push_back({eng::Ref<eng::VehicleController>(&jeep),
-                       t.position() + eng::Vec3{0, 0.5f, 0}, std::atan2(f.x, f.z) * eng::kRad2Deg});
+    starts_.push_back({eng::Ref<eng::Object>(&jeep), t.position() + eng::Vec3{0, 0.5f, 0},
+                       std::atan2(f.x, f.z) * eng::kRad2Deg});
     return starts_.back();
 }
 
-void MapBounds::recover(eng::VehicleController& jeep) {
+void MapBounds::recover(eng::Object& jeep) {
     const eng::Vec3 at = jeep.transform().position();
     eng::Vec3 position = startOf(jeep).position;
     float yaw = startOf(jeep).yaw;
@@ -78,17 +89,25 @@ void MapBounds::recover(eng::VehicleController& jeep) {
         position = track[best] + eng::Vec3{0, kLift, 0};
         yaw = yawAlong(track[prev], track[next]);
     }
-    eng::Log::info("map bounds: " + jeep.object().name() + " left the map; put back at " +
+    eng::Log::info("map bounds: " + jeep.name() + " left the map; put back at " +
                    std::to_string(static_cast<int>(position.x)) + ", " +
                    std::to_string(static_cast<int>(position.z)));
-    jeep.ResetAt(position, yaw);
+    if (auto* player = jeep.getComponent<eng::VehicleController>()) {
+        player->ResetAt(position, yaw);
+    } else if (auto* body = jeep.getComponent<eng::RigidBody>()) {
+        body->teleport(position, eng::Quat::euler(0, yaw, 0));
+        body->stop();
+    } else {
+        jeep.transform().setPosition(position);
+        jeep.transform().setRotation(eng::Quat::euler(0, yaw, 0));
+    }
     ++recoveries;
     for (auto& listener : recoveredListeners)
         listener(jeep);
 }
 
 void MapBounds::onLateFrame() {
-    for (eng::VehicleController* jeep : engine().findComponents<eng::VehicleController>()) {
+    for (eng::Object* jeep : jeeps()) {
         startOf(*jeep); // where it began, for scenes without a track
         if (isOffMap(jeep->transform().position())) recover(*jeep);
     }

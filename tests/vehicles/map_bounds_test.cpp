@@ -18,6 +18,7 @@ protected:
         for (int i = 0; i <= 20; ++i)
             bounds->track.push_back({0, 0, 10.0f * i}); // a straight track along +z
         ASSERT_NE(spawn(0, {0, 1, 20}), nullptr);
+        start = jeep->transform().position();
         run(1.0f);
     }
     void throwTo(eng::Vec3 p) {
@@ -26,6 +27,7 @@ protected:
         step(1, 0.02f);
     }
     MapBounds* bounds = nullptr;
+    eng::Vec3 start; // where the jeep was made
 };
 
 } // namespace
@@ -68,13 +70,29 @@ TEST_F(OffMap, AJeepOffTheMapIsPutBackUprightAndStoppedOnTheNearestTrackPoint) {
 TEST_F(OffMap, WithoutATrackItGoesBackToWhereItStarted) {
     bounds->track.clear();
     int heard = 0;
-    bounds->recoveredListeners.push_back([&](eng::VehicleController& v) {
-        EXPECT_EQ(&v, vehicle);
+    bounds->recoveredListeners.push_back([&](eng::Object& o) {
+        EXPECT_EQ(&o, jeep);
         ++heard;
     });
     throwTo({-150, 3, 500});
     EXPECT_EQ(heard, 1);
     const eng::Vec3 p = jeep->transform().position();
-    EXPECT_NEAR(p.x, 0, 0.5f);
-    EXPECT_NEAR(p.z, 20, 0.5f);
+    EXPECT_NEAR(p.x, start.x, 0.5f);
+    EXPECT_NEAR(p.z, start.z, 0.5f);
+}
+
+TEST_F(OffMap, RivalJeepsArePutBackToo) {
+    const eng::Prefab* p = eng::loadPrefab("Rivals/rivalJeep1Prefab");
+    ASSERT_NE(p, nullptr);
+    eng::Object* rival = eng::instantiate(engine(), *p, {5, 1, 150}, eng::Quat::identity());
+    ASSERT_NE(rival, nullptr);
+    run(0.5f);
+    auto* rivalBody = rival->getComponent<eng::RigidBody>();
+    ASSERT_NE(rivalBody, nullptr);
+    rivalBody->teleport({-170, 2, 120}, eng::Quat::euler(0, 0, 90));
+    step(1, 0.02f);
+    const eng::Vec3 at = rival->transform().position();
+    EXPECT_NEAR(at.x, 0, 0.5f);
+    EXPECT_NEAR(at.z, 120, 0.5f);
+    EXPECT_GT(rival->transform().up().y, 0.99f);
 }
