@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,22 +128,25 @@ int drive(double seconds, const std::string& scene) {
     };
     double distance = 0;
     size_t jeeps = 0;
-    eng::Vec3 last;
-    bool haveLast = false;
+    eng::Vec3 last, lastMinute;
+    bool haveLast = false, stalled = false;
+    long stalls = 0;
     for (long f = 1; f <= frames; ++f) {
         host.frame(kFrame);
-        auto all = engine.findComponents<eng::VehicleController>();
+        // Every jeep: the player's and the rivals' (as the map's bounds see them).
+        std::vector<eng::Object*> all;
+        if (auto* bounds = offroad::MapBounds::of(engine)) all = bounds->jeeps();
         jeeps = std::max(jeeps, all.size());
-        for (eng::VehicleController* v : all) {
-            const eng::Vec3 p = v->transform().position();
-            auto* body = v->object().getComponent<eng::RigidBody>();
+        for (eng::Object* jeep : all) {
+            const eng::Vec3 p = jeep->transform().position();
+            auto* body = jeep->getComponent<eng::RigidBody>();
             const bool nan = !finite(p) || (body && !finite(body->velocity()));
             const bool off = !nan && offMap(p);
             nanEvents += nan;
             offMapEvents += off;
             if ((nan || off) && nanEvents + offMapEvents <= 10)
                 std::printf("%s at %.1f s: %s at %.1f %.1f %.1f\n", nan ? "NaN" : "off the map",
-                            f * kFrame, v->object().name().c_str(), p.x, p.y, p.z);
+                            f * kFrame, jeep->name().c_str(), p.x, p.y, p.z);
         }
         // The player's jeep: how far it went, and back to the start at the end of the track.
         if (eng::VehicleController* player = engine.findComponent<eng::VehicleController>()) {
@@ -150,7 +154,16 @@ int drive(double seconds, const std::string& scene) {
             if (haveLast && finite(p)) distance += (p - last).magnitude();
             last = p;
             haveLast = true;
-            if (autopilot->routeIndex + 3 >= static_cast<int>(map.route.size())) {
+            // A lap ends at the end of the track, when the race is over (the clock stops),
+            // or when the jeep has not moved on for a minute; the next starts afresh.
+            if (f % 3600 == 0) {
+                stalled = (p - lastMinute).magnitude() < 10.0f;
+                lastMinute = p;
+            }
+            if (autopilot->routeIndex + 3 >= static_cast<int>(map.route.size()) ||
+                engine.time().timeScale == 0 || stalled) {
+                stalls += stalled;
+                stalled = false;
                 putBack += boundsRecoveries();
                 load(host, scene, 1);
                 autopilot =
@@ -164,9 +177,8 @@ int drive(double seconds, const std::string& scene) {
             std::printf("%6.0f s  resident %.1f MB  peak %.1f MB  %.1f km\n", f * kFrame,
                         residentMb(), peakMb(), distance / 1000.0);
     }
-    std::printf("drove %.0f s on %s: %.1f km, %ld laps, %zu jeeps, %d recoveries by the "
-                "autopilot\n",
-                seconds, scene.c_str(), distance / 1000.0, laps, jeeps, autopilot->recoveries);
+    std::printf("drove %.0f s on %s: %.1f km, %ld laps (%ld ended stuck), up to %zu jeeps\n",
+                seconds, scene.c_str(), distance / 1000.0, laps, stalls, jeeps);
     putBack += boundsRecoveries();
     std::printf("peak memory %.1f MB; NaN events %ld; off-map events %ld; jeeps put back on "
                 "the map %ld\n",
