@@ -25,6 +25,22 @@ float yawAlong(eng::Vec3 from, eng::Vec3 to) {
     return std::atan2(to.x - from.x, to.z - from.z) * eng::kRad2Deg;
 }
 
+// A rival put back drives on to the waypoint after the one nearest its new place.
+void aimAtNextWaypoint(carBotScript& bot, eng::Vec3 at) {
+    if (bot.randomTargets || bot.target.empty()) return;
+    size_t nearest = 0;
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < bot.target.size(); ++i) {
+        if (!bot.target[i]) continue;
+        const float d = (bot.target[i]->transform().position() - at).magnitude();
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    bot.currentWaypoint = static_cast<int>((nearest + 1) % bot.target.size());
+}
+
 } // namespace
 
 void MapBounds::describe(eng::Fields<MapBounds>& f) {
@@ -97,7 +113,10 @@ void MapBounds::recover(eng::Object& jeep) {
     } else if (auto* body = jeep.getComponent<eng::RigidBody>()) {
         body->teleport(position, eng::Quat::euler(0, yaw, 0));
         body->stop();
-    } else {
+    }
+    if (auto* bot = jeep.getComponent<carBotScript>())
+        aimAtNextWaypoint(*bot, position);
+    else {
         jeep.transform().setPosition(position);
         jeep.transform().setRotation(eng::Quat::euler(0, yaw, 0));
     }

@@ -1,6 +1,7 @@
 // A jeep that leaves the map or falls through the ground comes back upright and stopped
 // on the track (or where it started).
 #include "jeep_test_scene.h"
+#include "vehicles/car_bot_script.h"
 #include "vehicles/map_bounds.h"
 
 using namespace offroad;
@@ -95,4 +96,24 @@ TEST_F(OffMap, RivalJeepsArePutBackToo) {
     EXPECT_NEAR(at.x, 0, 0.5f);
     EXPECT_NEAR(at.z, 120, 0.5f);
     EXPECT_GT(rival->transform().up().y, 0.99f);
+}
+
+TEST_F(OffMap, APutBackRivalDrivesOnToTheWaypointAfterTheNearest) {
+    const eng::Prefab* p = eng::loadPrefab("Rivals/rivalJeep1Prefab");
+    ASSERT_NE(p, nullptr);
+    eng::Object* rival = eng::instantiate(engine(), *p, {0, 1, 60}, eng::Quat::identity());
+    auto* bot = rival ? rival->getComponent<carBotScript>() : nullptr;
+    ASSERT_NE(bot, nullptr);
+    bot->target.clear();
+    for (int i = 0; i < 5; ++i) {
+        eng::Object* w = engine().createObject("Waypoint" + std::to_string(i));
+        w->transform().setPosition({0, 0, 40.0f * i}); // 0, 40, 80, 120, 160
+        bot->target.push_back(eng::Ref<eng::Object>(w));
+    }
+    bot->currentWaypoint = 4;
+    bot->randomTargets = false;
+    rival->getComponent<eng::RigidBody>()->teleport({400, 2, 87}, eng::Quat::identity());
+    step(1, 0.02f);
+    EXPECT_NEAR(rival->transform().position().z, 90, 0.5f) << "on the track point nearest";
+    EXPECT_EQ(bot->currentWaypoint, 3) << "the waypoint after the nearest (80 m)";
 }

@@ -92,7 +92,8 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
         .field("spawnPoint", &LocationBuilder::spawnPoint)
         .field("headlamps", &LocationBuilder::headlamps)
         .field("crashClips", &LocationBuilder::crashClips)
-        .field("rivals", &LocationBuilder::rivals);
+        .field("rivals", &LocationBuilder::rivals)
+        .range(0, 16);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
         .operation("SavePicture", &LocationBuilder::SavePicture);
 }
