@@ -149,7 +149,7 @@ TEST(FullDisk, ChangesTooLargeForTheRoomLeftAreSavedInPartsThatFit) {
         EXPECT_GT(saved, 0) << "nothing that fitted was saved";
     }
     store.flush(); // room again: the rest goes (once a running checkpoint is done)
-    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_FALSE(store.hasPendingChanges()) << store.saveProblem();
     EXPECT_TRUE(store.saveProblem().empty());
     eng::SqliteStore reopened(path, [](const std::string&) {});
     EXPECT_EQ(reopened.getInt("key3999" + std::string(40, 'x')), 3999);

@@ -123,7 +123,8 @@ void SqliteStore::commit() {
         return;
     }
     // Healthy, a frame's changes are one transaction. After a failure (a full disk) they go
-    // in ever smaller transactions, each saved as soon as it fits.
+    // in parts, halved after a part that did not fit and doubled after one that did, so
+    // what fits is saved.
     while (!dirty_.empty()) {
         const size_t count = batch_ == 0 ? dirty_.size() : std::min(batch_, dirty_.size());
         std::string error;
@@ -145,6 +146,7 @@ void SqliteStore::commit() {
             dirty_[i]->second.dirty = false;
         dirty_.erase(dirty_.begin(), dirty_.begin() + static_cast<std::ptrdiff_t>(count));
         if (batch_ == 0) break;
+        batch_ *= 2; // it fitted: try more at once
     }
     failing_ = false;
     commitError_.clear();
@@ -156,8 +158,12 @@ std::string SqliteStore::saveProblem() const {
 }
 
 void SqliteStore::flush() {
-    if (database_) database_->finishCheckpoint();
-    commit();
+    // Before quitting: a write that meets the checkpointer's lock is tried again a few
+    // times, since there is no next frame to leave it to.
+    for (int attempt = 0; attempt < 5 && !dirty_.empty(); ++attempt) {
+        if (database_) database_->finishCheckpoint();
+        commit();
+    }
 }
 
 std::uint64_t SqliteStore::transactionCount() const {

@@ -37,12 +37,13 @@ public:
     bool isFloat(const std::string& key) const override;
 
     // A failed commit keeps every change pending and tries again at the next one, in
-    // smaller transactions each time (so that on a nearly full disk what fits is saved);
+    // smaller transactions (so that on a nearly full disk what fits is saved);
     // the failure is reported once until a commit succeeds. While the write-ahead log is being
     // copied into the file (on a thread of its own, every 1 MiB of log), commit leaves the
     // changes pending for the next frame.
     void commit() override;
-    // commit() that never holds changes back: first waits for a running checkpoint.
+    // commit() that never holds changes back: waits for a running checkpoint, and tries a
+    // write that meets a lock a few times.
     void flush() override;
 
     // False when the file could not be opened for writing and values live only in memory
