@@ -24,10 +24,19 @@ Advertisement* AdsScript::network() const {
 }
 
 void AdsScript::onCreate() {
+    // The service of the first menu lives for the whole run; the AdsManager of a menu
+    // loaded again goes with that menu, or every visit would keep one more until exit.
+    for (AdsScript* other : engine().findComponents<AdsScript>(true))
+        if (other != this && other->object().isPersistent()) {
+            duplicate_ = true;
+            engine().destroy(&object());
+            return;
+        }
     engine().dontDestroyOnLoad(&object());
 }
 
 void AdsScript::onStart() {
+    if (duplicate_) return;
     Advertisement* ads = network();
     if (!ads) {
         eng::Log::warning("AdsScript: this build has no ad network; adverts are off");
@@ -40,6 +49,7 @@ void AdsScript::onStart() {
 }
 
 void AdsScript::onSceneLoaded(int buildIndex) {
+    if (duplicate_) return;
     loadedLevel = buildIndex;
     if (network()) startRoutine(ShowBannerWhenReady());
 }

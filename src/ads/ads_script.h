@@ -45,6 +45,8 @@ public:
 private:
     eng::Routine ShowBannerWhenReady();
     eng::ads::Advertisement* network() const;
+
+    bool duplicate_ = false; // another menu's service already runs; this one goes
 };
 
 } // namespace offroad

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,7 +21,13 @@ const char* usageText() {
            "  --help              this text\n";
 }
 
+// Seconds; longer frames would be cut short by the physics catch-up cap.
+constexpr float kMaxFrameTime = 0.1f;
+constexpr unsigned kMaxSide = 8192; // pixels; larger screens cannot be allocated
+
 static bool parseFloat(const std::string& s, float& out) {
+    // std::stof skips leading spaces; the whole word must be the number.
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
     try {
         size_t n = 0;
         out = std::stof(s, &n);
@@ -50,7 +57,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 fail(a + " needs a value");
                 return false;
             }
@@ -76,8 +83,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.host.seedGiven = true;
         } else if (a == "--frame-time") {
             if (value(v) && (!parseFloat(v, cl.host.frameTime) || !(cl.host.frameTime > 0.0f) ||
-                             cl.host.frameTime > 1.0f))
-                fail("--frame-time takes seconds between 0 and 1, not '" + v + "'");
+                             cl.host.frameTime > kMaxFrameTime))
+                fail("--frame-time takes seconds above 0 and at most 0.1, not '" + v + "'");
         } else if (a == "--quality") {
             unsigned q = 0;
             if (value(v) && (!parseUnsigned(v, q) || q > 5))
@@ -88,9 +95,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 unsigned w = 0, h = 0;
                 auto x = v.find('x');
                 if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) ||
-                    !parseUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 ||
-                    h > 16384)
-                    fail("--size takes WIDTHxHEIGHT in pixels, not '" + v + "'");
+                    !parseUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > kMaxSide ||
+                    h > kMaxSide)
+                    fail("--size takes WIDTHxHEIGHT, 16 to 8192 pixels each, not '" + v + "'");
                 cl.host.width = static_cast<int>(w);
                 cl.host.height = static_cast<int>(h);
             }

@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include "app/quit_signals.h"
+#include "game/flow/save_problem_notice.h"
 #include "game_registry.h"
 #include "platform/audio/install_audio.h"
 #include "platform/core/log.h"
@@ -77,8 +79,10 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 GameHost::~GameHost() = default;
 
 void GameHost::frame(float dt) {
+    if (quitSignal() != 0) engine_.quit();
     if (pumpEvents) pumpEvents();
     engine_.frame(dt);
+    if (!saveProblemShown_) saveProblemShown_ = SaveProblemNotice::showWhenNeeded(engine_);
 }
 
 bool GameHost::start() {

@@ -60,6 +60,7 @@ private:
     eng::Engine engine_;
     eng::SceneFiles scenes_;
     std::unique_ptr<eng::EventPump> events_; // windowed runs only
+    bool saveProblemShown_ = false;          // the player was told that progress cannot be saved
 };
 
 } // namespace offroad

@@ -1,14 +1,13 @@
 // The offroad program: the game in a window, or headless for scripts and CI.
 #include "app/command_line.h"
 #include "app/game_host.h"
+#include "app/quit_signals.h"
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "platform/data/assets.h"
 #include "platform/host/program_folder.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 int main(int argc, char** argv) {
     using namespace offroad;
@@ -24,18 +23,12 @@ int main(int argc, char** argv) {
 
     Script script;
     if (!cl.scriptPath.empty()) {
-        std::ostringstream text;
-        if (cl.scriptPath == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream in(cl.scriptPath);
-            if (!in) {
-                std::cerr << "offroad: cannot read script " << cl.scriptPath << "\n";
-                return 2;
-            }
-            text << in.rdbuf();
+        std::string text, error;
+        if (!readScriptText(cl.scriptPath, text, error)) {
+            std::cerr << "offroad: " << error << "\n";
+            return 2;
         }
-        script = parseScript(text.str());
+        script = parseScript(text);
         if (!script.error.empty()) {
             std::cerr << "offroad: script error: " << script.error << "\n";
             return 2;
@@ -53,13 +46,22 @@ int main(int argc, char** argv) {
         roots += (roots.empty() ? "" : ", ") + r;
     eng::Log::info("assets: " + roots);
 
+    installQuitSignals();
     GameHost host(cl.host);
     if (!host.start()) return 2;
+    int status = 0;
     if (!cl.scriptPath.empty()) {
         ScriptRunner runner(host, std::cout, std::cerr);
-        int status = runner.run(script);
+        status = runner.run(script);
         if (host.scenes().errorCount() > 0 && status == 0) status = 2;
-        return status;
+    } else {
+        status = host.runInteractive();
     }
-    return host.runInteractive();
+    // Stopped by a signal: the host still shuts down (and saves) on the way out, and the
+    // status tells the run was cut short.
+    if (quitSignal() != 0) {
+        eng::Log::info("stopped by signal " + std::to_string(quitSignal()));
+        status = 128 + quitSignal();
+    }
+    return status;
 }

@@ -1,24 +1,15 @@
 #include "app/script.h"
 
-#include <map>
+#include "app/script_commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace offroad {
 
 namespace {
-
-struct Shape {
-    int minWords, maxWords; // including the command itself
-};
-
-// Each command with the number of words it takes (-1: any number).
-const std::map<std::string, Shape> kShapes = {
-    {"frames", {2, 2}}, {"wait", {2, 2}},    {"click", {3, 3}},      {"click-px", {3, 3}},
-    {"ui", {2, 2}},     {"key", {2, 2}},     {"hold", {3, 3}},       {"axis", {3, 3}},
-    {"load", {2, 2}},   {"call", {4, -1}},   {"set", {4, 5}},        {"teleport", {3, 6}},
-    {"print", {2, 6}},  {"expect", {3, -1}}, {"screenshot", {2, 2}}, {"drive", {6, 6}},
-    {"focus", {2, 2}},
-};
 
 std::vector<std::string> splitWords(const std::string& line, std::vector<bool>& quoted) {
     std::vector<std::string> words;
@@ -68,19 +59,41 @@ Script parseScript(const std::string& text) {
         std::vector<bool> quoted;
         auto words = splitWords(raw, quoted);
         if (words.empty()) continue;
-        auto it = kShapes.find(words[0]);
+        const ScriptCommand* command = findScriptCommand(words[0]);
         int n = static_cast<int>(words.size());
         if (s.error.empty()) {
-            if (it == kShapes.end())
+            if (!command)
                 s.error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
-            else if (n < it->second.minWords ||
-                     (it->second.maxWords >= 0 && n > it->second.maxWords))
+            else if (n < command->minWords || (command->maxWords >= 0 && n > command->maxWords))
                 s.error = "line " + std::to_string(number) + ": wrong number of words for '" +
                           words[0] + "'";
         }
         s.lines.push_back({number, std::move(words), std::move(quoted)});
     }
     return s;
+}
+
+bool readScriptText(const std::string& path, std::string& text, std::string& error) {
+    std::ostringstream all;
+    if (path == "-") {
+        all << std::cin.rdbuf();
+        text = all.str();
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read script " + path +
+                (std::filesystem::is_directory(path, ec) ? ": it is a folder" : "");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (in) all << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    text = all.str();
+    return true;
 }
 
 } // namespace offroad

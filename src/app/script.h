@@ -21,4 +21,8 @@ struct Script {
 // "double quotes" keep spaces) and checks each command's shape.
 Script parseScript(const std::string& text);
 
+// Reads a script file ("-": standard input); false with a one-line error when it
+// is not a readable file (a folder, a missing file, a read error).
+bool readScriptText(const std::string& path, std::string& text, std::string& error);
+
 } // namespace offroad

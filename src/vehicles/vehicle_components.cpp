@@ -8,6 +8,7 @@
 #include "vehicles/destroy_skidmark.h"
 #include "vehicles/drag_trigger_script.h"
 #include "vehicles/jeep_spawner.h"
+#include "vehicles/map_bounds.h"
 #include "vehicles/scene_markers.h"
 #include "vehicles/siren_light_script.h"
 #include "vehicles/skid_marks.h"
@@ -44,6 +45,7 @@ void registerVehicleComponents(eng::ComponentRegistry& r) {
     r.add<TerrainRand>("TerrainRand");
     r.add<waterScript>("waterScript");
     r.add<buttonControl>("buttonControl");
+    r.add<MapBounds>("MapBounds");
 }
 
 } // namespace offroad

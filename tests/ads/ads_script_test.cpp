@@ -3,6 +3,8 @@
 #include "platform/input/input.h"
 #include "support/scene_fixture.h"
 
+#include <algorithm>
+
 using namespace offroad;
 using namespace offroad::testing;
 using eng::ads::Advertisement;
@@ -177,4 +179,21 @@ TEST(BannerSize, AStandardPhoneBannerScaledWithTheScreensDensity) {
         EXPECT_FLOAT_EQ(r.width, c.banner.width);
         EXPECT_FLOAT_EQ(r.height, c.banner.height);
     }
+}
+
+TEST_F(AdsFixture, OneServiceForTheWholeRunHoweverOftenTheMenuLoads) {
+    const std::string menu = R"({"objects": [{"name": "AdsManager", "components": [
+        {"class": "AdsScript", "fields": {"gameId": "1234567", "ScenesShowBanner": [1]}}]}]})";
+    startMenu("[1]");
+    for (int visit = 0; visit < 5; ++visit) {
+        load("garage");
+        loadInline(menu, "menu");
+    }
+    load("garage");
+    stepSeconds(network->settings.readyDelay + 0.6f);
+    EXPECT_EQ(engine().findComponents<AdsScript>(true).size(), 1u);
+    EXPECT_EQ(engine().findComponents<AdsScript>(true).front(), ads) << "the first one stays";
+    auto names = callNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "addListener"), 1)
+        << "one listener, not one per menu visit";
 }

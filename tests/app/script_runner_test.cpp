@@ -2,7 +2,11 @@
 #include "app/script_runner.h"
 #include "support/scene_fixture.h"
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace offroad;
 using namespace offroad::testing;
@@ -58,6 +62,7 @@ TEST_F(Scripts, ExitStatusTellsHeldExpectsFailedOnesAndBadScripts) {
          "found: distance Logger 0 0 0 = 5"},
         {"expect distance Logger Nothing below 1\n", 1, "= missing"},
         {"call Logger MomentLogger NoSuchOperation\n", 1, "has no operation"},
+        {"expect field Logger MomentLogger frameLines 1e999\n", 1, "FAILED line 1"},
         {"jump 3\n", 2, "unknown command 'jump'"},
         {"frames\n", 2, "wrong number of words"},
         {"frames two\n", 2, "whole number"},
@@ -102,8 +107,19 @@ TEST(CommandLine, BadOptionsAreOneLineErrors) {
         {{"--quality", "0"}, true},
         {{"--quality", "6"}, false},
         {{"--quality", "good"}, false},
+        {{"--scene", ""}, false},
+        {{"--store", ""}, false},
+        {{"--script", ""}, false},
+        {{"--frame-time", " 0.02"}, false},
+        {{"--frame-time", "0.02 "}, false},
+        {{"--frame-time", "0.1"}, true},
+        {{"--frame-time", "0.11"}, false}, // physics would be cut short
+        {{"--size", "8192x8192"}, true},
+        {{"--size", "16384x16384"}, false},
+        {{"--size", "4294967295x720"}, false},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         CommandLine cl = parseCommandLine(c.args);
         EXPECT_EQ(cl.error.empty(), c.ok) << cl.error;
         EXPECT_EQ(cl.error.find('\n'), std::string::npos);
@@ -114,4 +130,36 @@ TEST(CommandLine, BadOptionsAreOneLineErrors) {
     EXPECT_EQ(cl.host.width, 960);
     EXPECT_EQ(cl.host.height, 640);
     EXPECT_EQ(cl.host.seed, 7u);
+}
+
+TEST_F(Scripts, WaitAndHoldRunTheFramesThatCoverTheirTime) {
+    // At 1/60 s a frame, a float sum of frame times reaches 60 s one frame late.
+    struct Case {
+        const char* script;
+        long frames;
+    };
+    const Case cases[] = {
+        {"wait 60\n", 3600},       {"wait 0\n", 0},       {"wait 0.01\n", 1},
+        {"hold space 60\n", 3601}, {"hold space 0\n", 2}, // held at least a frame, then released
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        long before = engine().time().frameCount;
+        EXPECT_EQ(run(c.script), 0) << err.str();
+        EXPECT_EQ(engine().time().frameCount - before, c.frames);
+    }
+}
+
+TEST(ScriptFile, OnlyARegularFileIsReadAsAScript) {
+    std::string text, error;
+    EXPECT_FALSE(readScriptText(::testing::TempDir(), text, error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE(readScriptText(::testing::TempDir() + "/no-such-script.txt", text, error));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    std::string path = ::testing::TempDir() + "/script-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(path) << "frames 1\n";
+    EXPECT_TRUE(readScriptText(path, text, error)) << error;
+    EXPECT_EQ(text, "frames 1\n");
+    std::remove(path.c_str());
 }

@@ -27,6 +27,7 @@ TEST_F(SceneData, BadFilesNameTheFileThePathAndWhatWasExpected) {
     };
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",, } ]})", "/", "well-formed JSON"},
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "/", "well-formed JSON"},
         {R"({"objects": [{"name": "A", "components": [{"class": "NoSuchThing"}]}]})",
          "/objects/0/components/0/class", "a known component class"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"nope": 1}}]}]})",
@@ -35,6 +36,10 @@ TEST_F(SceneData, BadFilesNameTheFileThePathAndWhatWasExpected) {
          "/objects/0/components/0/fields/speed", "a number"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"numbers": [1, 2.5]}}]}]})",
          "/objects/0/components/0/fields/numbers/1", "an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"numbers": [1, 3.4e38]}}]}]})",
+         "/objects/0/components/0/fields/numbers/1", "a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"speed": 1e300}}]}]})",
+         "/objects/0/components/0/fields/speed", "a number in float range"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"class": "Probe", "fields": {"other": "Missing/Thing"}}]}]}]})",
          "/objects/0/children/0/components/0/fields/other", "a reference"},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position", "3 numbers"},

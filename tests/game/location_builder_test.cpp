@@ -11,6 +11,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/scene_fixture.h"
+#include "vehicles/map_bounds.h"
 
 #include <cmath>
 
@@ -229,4 +230,51 @@ TEST_F(LocationBuilderTest, DecalsDrawAsOneMeshPerAtlas) {
     ASSERT_FALSE(decals->transform().children().empty());
     for (eng::Transform* t : decals->transform().children())
         EXPECT_FALSE(t->object().activeSelf()) << t->object().name();
+}
+
+class LocationData : public SceneFixture {};
+
+TEST_F(LocationData, ValuesOutOfTheirRangeAreDataErrorsNotHugeLoads) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* range;
+    } cases[] = {
+        {"resolution", "321000", "from 33 to 1025"}, {"resolution", "3.4e38", "from 33 to 1025"},
+        {"mudZones", "131072", "from 0 to 32"},      {"rocks", "200000", "from 0 to 5000"},
+        {"roughness", "-0.5", "from 0 to 1"},        {"size", "1e300", "from 100 to 4000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        eng::LogCapture log;
+        loadInline(std::string(R"({"objects": [{"name": "Location", "components": [)"
+                               R"({"class": "LocationBuilder", "fields": {")") +
+                   c.field + "\": " + c.value + "}}]}]}");
+        EXPECT_TRUE(engine().lastLoadFailed());
+        ASSERT_FALSE(log.lines().empty());
+        const std::string& err = log.lines().front().text;
+        EXPECT_NE(err.find(std::string("/objects/0/components/0/fields/") + c.field),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find(c.range), std::string::npos) << err;
+        const std::string shown = eng::Json::parse(c.value).dump();
+        EXPECT_NE(err.find(shown), std::string::npos) << shown << " in " << err;
+        EXPECT_EQ(find("Location"), nullptr);
+    }
+}
+
+TEST_F(LocationBuilderTest, ItsMapBoundsAreTheTerrainTheGroundAndTheTrack) {
+    auto* bounds = builder->object().getComponent<MapBounds>();
+    ASSERT_NE(bounds, nullptr);
+    const GeneratedLocation& g = builder->location();
+    ASSERT_EQ(bounds->track.size(), g.route.size());
+    const eng::Vec3 onTrack = bounds->track[g.route.size() / 2];
+    EXPECT_FALSE(bounds->isOffMap(onTrack + eng::Vec3{0, 1, 0}));
+    EXPECT_FALSE(bounds->isOffMap(onTrack + eng::Vec3{0, 60, 0})) << "a jump is on the map";
+    EXPECT_FALSE(bounds->isOffMap(onTrack - eng::Vec3{0, 29, 0}));
+    EXPECT_TRUE(bounds->isOffMap(onTrack - eng::Vec3{0, 31, 0})) << "fallen through the ground";
+    const float side = g.cellSize * (g.resolution - 1);
+    EXPECT_TRUE(bounds->isOffMap(world(g.origin) - eng::Vec3{1, 0, 1}));
+    EXPECT_TRUE(bounds->isOffMap(world(g.origin) + eng::Vec3{side + 1, 0, side / 2}));
+    EXPECT_FALSE(bounds->isOffMap(world(g.origin) + eng::Vec3{side - 1, 40, side - 1}));
 }

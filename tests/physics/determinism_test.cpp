@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ios>
 
 using namespace physics_test;
 
@@ -95,4 +96,13 @@ TEST(Determinism, TheSameScriptGivesBitIdenticalState) {
     EXPECT_EQ(eventsA, eventsB);
     EXPECT_GT(eventsA, 0) << "the drive passed the trigger";
     EXPECT_NE(scriptedRun(1.01f), a) << "the hash does see the state";
+}
+
+TEST(Determinism, TheFixedDriveEndsInTheStoredState) {
+    // The state hash of scriptedRun(1.0f) when the simulation was last changed on purpose.
+    // A change to physics that alters the drive shows here; if it was meant, store the
+    // new hash and say so in the change.
+    constexpr uint64_t kGolden = 0xc4c7fb6eefe6ddddull;
+    const uint64_t got = scriptedRun(1.0f);
+    EXPECT_EQ(got, kGolden) << std::hex << "the drive ended in another state: 0x" << got;
 }

@@ -1,6 +1,7 @@
 // The GL ES back end through SDL's offscreen driver (Mesa, software): a small world
 // rendered, read back and checked region by region.
 #include "render_fixture.h"
+#include "support/temp_file.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
@@ -58,9 +59,9 @@ protected:
     }
 
     Image shot(const std::string& name) {
-        std::string path = ::testing::TempDir() + name;
-        EXPECT_TRUE(eng::saveScreenshot(engine(), path));
-        Image img = eng::loadImageFile(path);
+        offroad::testing::TempFile file("-" + name);
+        EXPECT_TRUE(eng::saveScreenshot(engine(), file.path()));
+        Image img = eng::loadImageFile(file.path());
         EXPECT_EQ(img.width, 320);
         EXPECT_EQ(img.height, 240);
         return img;

@@ -1,7 +1,9 @@
 // Render components and values as scene files give them.
 #include "render_fixture.h"
+#include "support/temp_file.h"
 
 #include "platform/core/log.h"
+
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
@@ -13,6 +15,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include <filesystem>
 
 namespace offroad::testing {
 namespace {
@@ -137,10 +140,34 @@ TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
     img.width = 2;
     img.height = 2;
     img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    std::string path = ::testing::TempDir() + "render_roundtrip.png";
-    ASSERT_TRUE(eng::savePng(img, path));
-    eng::Image back = eng::loadImageFile(path);
+    offroad::testing::TempFile file("-render_roundtrip.png");
+    ASSERT_TRUE(eng::savePng(img, file.path()));
+    eng::Image back = eng::loadImageFile(file.path());
     EXPECT_EQ(back.rgba, img.rgba);
+}
+
+TEST(Images, OnlyPngsOfASensibleSizeAreDecoded) {
+    // A PNG signature and header (IHDR, RGBA, 8 bits) claiming width x height, no pixels.
+    auto pngHeader = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                b += static_cast<char>((v >> shift) & 0xff);
+        return b + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    };
+    const std::string cases[] = {
+        pngHeader(100000, 100000),
+        pngHeader(9000, 16),
+        pngHeader(0, 0),
+        "P5 2 1 255\n\x10\x20", // a graymap: not a PNG
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        eng::Image img =
+            eng::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(img.empty());
+        EXPECT_TRUE(img.rgba.empty());
+    }
 }
 
 TEST(TextureSpecs, SolidColoursAndMissingFiles) {
@@ -156,3 +183,17 @@ TEST(TextureSpecs, SolidColoursAndMissingFiles) {
 
 } // namespace
 } // namespace offroad::testing
+
+TEST(TempFiles, ScreenshotsOfTwoRunsNeverShareAFileAndNoneIsLeft) {
+    std::string first;
+    {
+        offroad::testing::TempFile a("-shot.png"), b("-shot.png");
+        EXPECT_NE(a.path(), b.path());
+        first = a.path();
+        eng::Image img;
+        img.width = img.height = 1;
+        img.rgba = {1, 2, 3, 255};
+        ASSERT_TRUE(eng::savePng(img, a.path()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+}

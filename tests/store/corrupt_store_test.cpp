@@ -90,16 +90,6 @@ const std::vector<DamageCase> kDamage = {
          writeGoodStore(p);
          execSql(p, "CREATE TABLE extra(x);");
      }},
-    {"RowOfUnknownKind",
-     [](const std::string& p) {
-         writeGoodStore(p);
-         execSql(p, "INSERT INTO kv VALUES('weird', 7, 1, NULL);");
-     }},
-    {"IntOutOfRange",
-     [](const std::string& p) {
-         writeGoodStore(p);
-         execSql(p, "INSERT INTO kv VALUES('big', 0, 1099511627776, NULL);");
-     }},
 };
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {
@@ -143,6 +133,44 @@ TEST_P(DamagedFile, IsMovedAsideIntactAndANewStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return info.param.name; });
+
+TEST(BadRow, IsLeftOutWithAWarningNamingItsKeyAndTheRestLoads) {
+    struct Case {
+        const char* key;
+        const char* row; // the values of an INSERT INTO kv
+        const char* why; // words of the warning
+    };
+    const Case cases[] = {
+        {"weird", "'weird', 7, 1, NULL", "unknown kind 7"},
+        {"big", "'big', 0, 1099511627776, NULL", "over 32 bits"},
+        {"nothing", "'nothing', 0, NULL, NULL", "no int value"},
+        {"asFloat", "'asFloat', 0, NULL, 2.5", "no int value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        TempDir dir;
+        const std::string path = dir.file("store.db");
+        writeGoodStore(path);
+        execSql(path, std::string("INSERT INTO kv VALUES(") + c.row + ");");
+        std::vector<std::string> warnings;
+        auto warn = [&](const std::string& m) { warnings.push_back(m); };
+        {
+            eng::SqliteStore store(path, warn);
+            EXPECT_TRUE(store.movedAsideTo().empty());
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(store.getInt("progress_key_1999"), 1999);
+            EXPECT_FALSE(store.hasKey(c.key));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(std::string("'") + c.key + "'"), std::string::npos)
+                << warnings[0];
+            EXPECT_NE(warnings[0].find(c.why), std::string::npos) << warnings[0];
+            store.setInt(c.key, 3); // a new value replaces the unreadable row
+        }
+        eng::SqliteStore reopened(path, warn);
+        EXPECT_EQ(reopened.getInt(c.key), 3);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
 
 TEST(DamagedFileName, EmptyFileIsANewStoreNotDamage) {
     TempDir dir;

@@ -139,6 +139,9 @@ objs.append({'name': 'MainCamera', 'tag': 'MainCamera', 'position': [0, 3, -8], 
     {'class': 'cameraModeKey', 'fields': {'modeCount': 6}},
     {'class': 'OrbitDragCamera', 'enabled': False, 'fields': {'targetCentre': [0, -0.6, 2]}}]})
 objs.append({'name': 'DriveButtons', 'components': [{'class': 'TouchDriveButtons'}]})
+# The flat ground's square; a jeep that leaves it, or falls 30 m, goes back to the spawn.
+objs.append({'name': 'MapBounds', 'components': [{'class': 'MapBounds', 'fields': {
+    'center': [0, 170, 0], 'size': [400, 400, 400]}}]})
 
 with open(os.path.join(REPO, 'assets/scenes/testdrive.json'), 'w') as f:
     f.write(dumps({'objects': objs}) + '\n')

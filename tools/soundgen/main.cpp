@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::vector<std::future<bool>> jobs;
     for (const auto& [name, make] : files) {
         const std::string path = (dir / name).string();
-        jobs.push_back(std::async(std::launch::async, [path, make] {
+        jobs.push_back(std::async(std::launch::async, [path, make = make] {
             const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
             if (ogg ? soundgen::writeOgg(path, make()) : soundgen::writeWav(path, make()))
                 return true;

@@ -54,6 +54,7 @@ float wrap(float v, float size) {
 void AmbientParticles::describe(Fields<AmbientParticles>& f) {
     f.field("style", &AmbientParticles::style)
         .field("count", &AmbientParticles::count)
+        .range(0, 20000)
         .field("area", &AmbientParticles::area);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "vehicles/crash_sounds.h"
+#include "vehicles/map_bounds.h"
 
 #include <chrono>
 #include <cmath>
@@ -59,27 +60,44 @@ void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> ma
 
 } // namespace
 
+// Ranges keep a location's memory and build time bounded (a resolution of 1025 is 4 MB of
+// heights; 5000 rocks build in well under a second).
 void LocationBuilder::describe(Fields<LocationBuilder>& f) {
     f.field("seed", designField(&LocationDesign::seed))
         .field("biome", designField(&LocationDesign::biome))
         .field("resolution", designField(&LocationDesign::resolution))
+        .range(33, 1025)
         .field("size", designField(&LocationDesign::size))
+        .range(100, 4000)
         .field("hillHeight", designField(&LocationDesign::hillHeight))
+        .range(0, 300)
         .field("roughness", designField(&LocationDesign::roughness))
+        .range(0, 1)
         .field("ridges", designField(&LocationDesign::ridges))
+        .range(0, 1)
         .field("routeLength", designField(&LocationDesign::routeLength))
+        .range(100, 5000)
         .field("maxGrade", designField(&LocationDesign::maxGrade))
+        .range(1, 45)
         .field("trackWidth", designField(&LocationDesign::trackWidth))
+        .range(3, 20)
         .field("winding", designField(&LocationDesign::winding))
+        .range(0, 1)
         .field("mudZones", designField(&LocationDesign::mudZones))
+        .range(0, 32)
         .field("snowZones", designField(&LocationDesign::snowZones))
+        .range(0, 32)
         .field("trees", designField(&LocationDesign::trees))
+        .range(0, 10000)
         .field("rocks", designField(&LocationDesign::rocks))
+        .range(0, 5000)
         .field("sideTracks", designField(&LocationDesign::sideTracks))
+        .range(0, 32)
         .field("spawnPoint", &LocationBuilder::spawnPoint)
         .field("headlamps", &LocationBuilder::headlamps)
         .field("crashClips", &LocationBuilder::crashClips)
         .field("rivals", &LocationBuilder::rivals)
+        .range(0, 16)
         .field("decals", &LocationBuilder::decals)
         .field("combineDecals", &LocationBuilder::combineDecals);
     f.operation("ShowPictureView", &LocationBuilder::ShowPictureView)
@@ -97,6 +115,7 @@ void LocationBuilder::onCreate() {
     buildProps(look);
     buildDecals();
     placeSpawn();
+    setBounds();
     addParticles(look);
     placeRivals();
     engine().endDeferredCreation();
@@ -113,6 +132,23 @@ void LocationBuilder::onStart() {
     if (!headlamps) return;
     auto* jeep = engine().findComponent<VehicleController>();
     if (jeep && !jeep->object().getComponent<Headlamps>()) jeep->object().addComponent<Headlamps>();
+}
+
+// The map a jeep may drive on: the terrain's square, the ground under it, the tracks to be
+// put back on.
+void LocationBuilder::setBounds() {
+    const GeneratedLocation& g = location_;
+    const Vec3 at = transform().position();
+    const float side = g.cellSize * static_cast<float>(g.resolution - 1);
+    auto* bounds = object().addComponent<MapBounds>();
+    bounds->center = at + g.origin + Vec3{side * 0.5f, 0, side * 0.5f};
+    bounds->size = {side, 4000, side}; // no ceiling worth the name: jumps are fine
+    bounds->groundHeight = [this](float x, float z) {
+        const Vec3 p = transform().position();
+        return p.y + location_.heightAt(x - p.x, z - p.z);
+    };
+    for (const Vec3& p : g.route)
+        bounds->track.push_back(at + p);
 }
 
 Object* LocationBuilder::child(const std::string& name, Transform* parent) {

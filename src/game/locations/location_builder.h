@@ -72,6 +72,7 @@ private:
     void buildZones();
     void buildProps(const BiomeLook& look);
     void placeSpawn();
+    void setBounds();
     void addParticles(const BiomeLook& look);
     void buildDecals();
     void addCrashShell(eng::Object& obstacle, const eng::Collider& solid);

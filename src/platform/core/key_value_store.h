@@ -26,6 +26,15 @@ public:
     virtual void commit() = 0;
     // A commit that never holds back: before quitting.
     virtual void flush() { commit(); }
+
+    // Why changes cannot be saved at present (a read-only file, a full disk), in English;
+    // empty while saving works (and for a store that keeps nothing by design).
+    virtual std::string saveProblem() const { return {}; }
+    // The file the store is kept in; empty for none.
+    virtual const std::string& path() const {
+        static const std::string none;
+        return none;
+    }
 };
 
 } // namespace eng

@@ -22,6 +22,7 @@ const char* levelName(LogLevel level) {
     case LogLevel::Warning:
         return "warning";
     case LogLevel::Error:
+    case LogLevel::Off:
         return "error";
     }
     return "?";

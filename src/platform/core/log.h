@@ -6,7 +6,7 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Warning, Error, Off }; // Off: a print level that prints nothing
 
 // The engine's log: lines go to standard error and to every registered listener
 // (tests listen to check what was reported).

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -16,6 +18,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<void(const Component&, Json&)> writeTo;
+    std::optional<std::pair<double, double>> range; // the values it may take, when declared
 
     // The field's value as scene data would hold it (needs the whole JSON type).
     Json write(const Component& c) const;
@@ -86,7 +89,20 @@ public:
                                 },
                                 [member](const Component& c, Json& out) {
                                     writeValue(static_cast<const C&>(c).*member, out);
-                                }});
+                                },
+                                std::nullopt});
+        return *this;
+    }
+
+    // The values the field last declared may take, for numbers (and each number of an
+    // array); anything outside is a data error naming the range and the value.
+    Fields& range(double lo, double hi) {
+        FieldInfo& f = info_.fields.back();
+        f.range = {lo, hi};
+        f.read = [read = std::move(f.read), lo, hi](Component& c, const Json& j, LoadContext& ctx) {
+            checkRange(j, lo, hi, ctx);
+            read(c, j, ctx);
+        };
         return *this;
     }
 

@@ -62,6 +62,10 @@ Json parseJsonText(const std::string& text, const std::string& file) {
     } catch (const Json::parse_error& e) {
         throw DataError(file, "", "well-formed JSON",
                         "a syntax error at byte " + std::to_string(e.byte) + " (" + e.what() + ")");
+    } catch (const Json::exception& e) {
+        // A number too large for a double (1e999) is refused as out of range.
+        throw DataError(file, "", "well-formed JSON",
+                        std::string("a value out of range (") + e.what() + ")");
     }
 }
 

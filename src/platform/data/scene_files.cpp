@@ -9,6 +9,11 @@
 namespace eng {
 
 void SceneFiles::addInlineScene(const std::string& name, const std::string& json) {
+    for (auto& [n, j] : inline_)
+        if (n == name) {
+            j = json;
+            return;
+        }
     inline_.emplace_back(name, json);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace eng {
 
@@ -22,15 +23,41 @@ void readValue(const Json& j, int& v, LoadContext& ctx) {
         if (x < INT32_MIN || x > INT32_MAX) ctx.fail("a 32-bit integer", j);
         v = static_cast<int>(x);
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-        v = static_cast<int>(j.get<double>());
+        const double x = j.get<double>();
+        if (x < INT32_MIN || x > INT32_MAX) ctx.fail("a 32-bit integer", j);
+        v = static_cast<int>(x);
     } else {
         ctx.fail("an integer", j);
     }
 }
 
-void readValue(const Json& j, float& v, LoadContext& ctx) {
+// A JSON number as a float; one beyond the float range is refused, not made infinite.
+static float toFloat(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail("a number", j);
-    v = j.get<float>();
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) ctx.fail("a number in float range", j);
+    return static_cast<float>(d);
+}
+
+void readValue(const Json& j, float& v, LoadContext& ctx) {
+    v = toFloat(j, ctx);
+}
+
+void checkRange(const Json& j, double lo, double hi, LoadContext& ctx) {
+    auto check = [&](const Json& n) {
+        if (!n.is_number()) return; // the value's own reader says what it should be
+        const double d = n.get<double>();
+        if (!(d >= lo && d <= hi)) {
+            char expected[96];
+            std::snprintf(expected, sizeof expected, "a number from %g to %g", lo, hi);
+            ctx.fail(expected, n);
+        }
+    };
+    if (!j.is_array()) return check(j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        PathScope s(ctx, i);
+        check(j[i]);
+    }
 }
 
 void readValue(const Json& j, std::string& v, LoadContext& ctx) {
@@ -42,11 +69,8 @@ static void readFloats(const Json& j, float* out, size_t minN, size_t maxN, Load
                        const char* what) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) ctx.fail(what, j);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            PathScope s(ctx, i);
-            ctx.fail("a number", j[i]);
-        }
-        out[i] = j[i].get<float>();
+        PathScope s(ctx, i);
+        out[i] = toFloat(j[i], ctx);
     }
 }
 

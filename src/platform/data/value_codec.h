@@ -43,6 +43,9 @@ void writeValue(const Rect& v, Json& out);
 
 // ---- what the templates below need of a JSON value, so they compile without it
 
+// Fails unless a number (or each number of an array) lies in [lo, hi].
+void checkRange(const Json& j, double lo, double hi, LoadContext& ctx);
+
 // The length of an array; anything else fails.
 size_t readArrayLength(const Json& j, LoadContext& ctx);
 const Json& arrayElement(const Json& j, size_t i);

@@ -53,7 +53,7 @@ void SurfaceTable::loadJson(const std::string& text, const std::string& file) {
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // a syntax error, or a number out of range
         throw DataError(file, "", "well-formed JSON", std::string("a syntax error: ") + e.what());
     }
     if (!j.is_object() || !j.contains("surfaces") || !j["surfaces"].is_array())

@@ -6,6 +6,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace eng {
 
@@ -44,10 +47,19 @@ bool savePng(const Image& image, const std::string& path) {
     return true;
 }
 
-Image loadImageFile(const std::string& path) {
+Image decodeImage(const uint8_t* bytes, size_t size) {
     Image img;
-    int n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    int w = 0, h = 0, n = 0;
+    // Only PNG is read (stb's other decoders are not ours to trust with any file), and its
+    // header is checked first: a few bytes can claim a picture of gigabytes.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || !std::equal(kSignature, kSignature + 8, bytes) ||
+        size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide)
+        return img;
+    stbi_uc* data =
+        stbi_load_from_memory(bytes, static_cast<int>(size), &img.width, &img.height, &n, 4);
     if (!data) {
         img.width = img.height = 0;
         return img;
@@ -55,6 +67,14 @@ Image loadImageFile(const std::string& path) {
     img.rgba.assign(data, data + static_cast<size_t>(img.width) * img.height * 4);
     stbi_image_free(data);
     return img;
+}
+
+Image loadImageFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    return decodeImage(bytes.data(), bytes.size());
 }
 
 } // namespace eng

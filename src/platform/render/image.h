@@ -2,6 +2,7 @@
 
 #include "platform/math/color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,12 @@ struct Image {
 
 // Writes a PNG; false (after logging) when the file cannot be written.
 bool savePng(const Image& image, const std::string& path);
-// Reads any stb_image format as RGBA8 from a file path; empty when missing or bad.
+// Pixels a side of the largest image read; larger ones are refused as bad.
+constexpr int kMaxImageSide = 8192;
+
+// Decodes a PNG held in memory as RGBA8; empty when bad, too large or not a PNG.
+Image decodeImage(const uint8_t* bytes, size_t size);
+// Reads a PNG file as RGBA8; empty when missing or bad.
 Image loadImageFile(const std::string& path);
 
 } // namespace eng

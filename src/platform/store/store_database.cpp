@@ -77,18 +77,24 @@ private:
     int code_ = SQLITE_OK;
 };
 
-// Reads one stored row; false when it is not a row this store writes.
-bool readRow(const Query& query, StoreDatabase::Row& row) {
+// Reads one stored row; false, with what is wrong with it, when it is not a row this
+// store writes.
+bool readRow(const Query& query, StoreDatabase::Row& row, std::string& wrong) {
     sqlite3_stmt* s = query.row();
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER)
+    auto refuse = [&](std::string why) {
+        wrong = std::move(why);
         return false;
+    };
     row.key = query.text(0);
-    switch (sqlite3_column_int64(s, 1)) {
+    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return refuse("a key that is not text");
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return refuse("no kind");
+    const sqlite3_int64 kind = sqlite3_column_int64(s, 1);
+    switch (kind) {
     case 0: {
-        if (sqlite3_column_type(s, 2) != SQLITE_INTEGER) return false;
+        if (sqlite3_column_type(s, 2) != SQLITE_INTEGER) return refuse("no int value");
         const sqlite3_int64 v = sqlite3_column_int64(s, 2);
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return false;
+            return refuse("int value " + std::to_string(v) + " over 32 bits");
         row.value = StoredValue::ofInt(static_cast<int>(v));
         return true;
     }
@@ -99,12 +105,12 @@ bool readRow(const Query& query, StoreDatabase::Row& row) {
             row.value = StoredValue::ofFloat(std::numeric_limits<float>::quiet_NaN());
             return true;
         }
-        if (type != SQLITE_FLOAT) return false;
+        if (type != SQLITE_FLOAT) return refuse("no float value");
         row.value = StoredValue::ofFloat(static_cast<float>(sqlite3_column_double(s, 3)));
         return true;
     }
     default:
-        return false;
+        return refuse("unknown kind " + std::to_string(kind));
     }
 }
 
@@ -172,7 +178,9 @@ Check identify(sqlite3* db, bool& fresh) {
     return {};
 }
 
-Check loadRows(sqlite3* db, std::vector<StoreDatabase::Row>& rows) {
+// A row that cannot be read is left out (named in skipped); the others load.
+Check loadRows(sqlite3* db, std::vector<StoreDatabase::Row>& rows,
+               std::vector<std::string>& skipped) {
     Query query(db, "SELECT key, kind, ivalue, fvalue FROM kv");
     if (query.code() != SQLITE_OK) {
         // A missing column is a foreign layout, not a failure to read.
@@ -181,8 +189,11 @@ Check loadRows(sqlite3* db, std::vector<StoreDatabase::Row>& rows) {
     }
     while (query.next()) {
         StoreDatabase::Row row;
-        if (!readRow(query, row)) return corrupt("malformed row in the store");
-        rows.push_back(std::move(row));
+        std::string wrong;
+        if (readRow(query, row, wrong))
+            rows.push_back(std::move(row));
+        else
+            skipped.push_back("'" + row.key + "' (" + wrong + ")");
     }
     if (query.code() != SQLITE_OK)
         return Refusal{query.code(), "cannot read the table: " + query.error()};
@@ -218,6 +229,7 @@ StoreDatabase::OpenResult StoreDatabase::open(const std::string& path) {
         result.status = isCorruption(refusal.code) ? OpenStatus::Corrupt : OpenStatus::Failed;
         result.error = refusal.what;
         result.rows.clear();
+        result.skippedRows.clear();
         return std::move(result);
     };
     if (onDisk && isForeignFile(path)) return refuse(corrupt("not an SQLite database"));
@@ -232,12 +244,15 @@ StoreDatabase::OpenResult StoreDatabase::open(const std::string& path) {
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     sqlite3_commit_hook(raw, countCommit, &database->transactions_);
+    // SQLite opens a write-protected file for reading only; every commit would fail.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        return refuse({SQLITE_READONLY, "the file is read-only"});
 
     bool fresh = false;
     if (Check refused = checkIntegrity(raw)) return refuse(*refused);
     if (Check refused = identify(raw, fresh)) return refuse(*refused);
     if (!fresh)
-        if (Check refused = loadRows(raw, result.rows)) return refuse(*refused);
+        if (Check refused = loadRows(raw, result.rows, result.skippedRows)) return refuse(*refused);
     if (Check refused = prepareForWrites(raw, onDisk, fresh)) return refuse(*refused);
     std::string error;
     if (!database->prepareStatements(error)) return refuse({SQLITE_ERROR, error});
@@ -250,6 +265,47 @@ StoreDatabase::OpenResult StoreDatabase::open(const std::string& path) {
     result.status = OpenStatus::Ok;
     result.database = std::move(database);
     return result;
+}
+
+StoreDatabase::OpenResult StoreDatabase::readOnly(const std::string& path) {
+    OpenResult result;
+    auto refuse = [&](const Refusal& refusal) {
+        result.status = isCorruption(refusal.code) ? OpenStatus::Corrupt : OpenStatus::Failed;
+        result.error = refusal.what;
+        result.rows.clear();
+        result.skippedRows.clear();
+        return std::move(result);
+    };
+    if (isForeignFile(path)) return refuse(corrupt("not an SQLite database"));
+    // A store in WAL mode needs its -shm file, which a read-only folder cannot hold; opened
+    // as immutable it is read from the main file alone (a cleanly closed store has it all).
+    const std::string uri = "file:" + path + "?immutable=1";
+    const char* attempts[] = {path.c_str(), uri.c_str()};
+    Refusal last{SQLITE_CANTOPEN, "cannot open"};
+    for (const char* name : attempts) {
+        sqlite3* raw = nullptr;
+        int opened = sqlite3_open_v2(
+            name, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::unique_ptr<StoreDatabase> database(new StoreDatabase(raw)); // closes raw
+        if (opened != SQLITE_OK) {
+            last = {opened, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        bool fresh = false;
+        Check refused = checkIntegrity(raw);
+        if (!refused) refused = identify(raw, fresh);
+        if (!refused && !fresh) refused = loadRows(raw, result.rows, result.skippedRows);
+        if (!refused) {
+            result.status = OpenStatus::Ok;
+            return result;
+        }
+        if (isCorruption(refused->code)) return refuse(*refused);
+        last = *refused;
+        result.rows.clear();
+        result.skippedRows.clear();
+    }
+    return refuse(last);
 }
 
 StoreDatabase::StoreDatabase(sqlite3* db) : db_(db) {}

@@ -33,13 +33,17 @@ public:
 
     struct OpenResult {
         OpenStatus status = OpenStatus::Failed;
-        std::unique_ptr<StoreDatabase> database; // set when status is Ok
+        std::unique_ptr<StoreDatabase> database; // set when status is Ok (but for readOnly)
         std::vector<Row> rows;                   // every stored key, when status is Ok
+        std::vector<std::string> skippedRows;    // rows that could not be read: key (why)
         std::string error;                       // what went wrong, when status is not Ok
     };
 
     // Opens or creates the file at path (":memory:" for SQLite's in-memory database).
     static OpenResult open(const std::string& path);
+    // Reads the rows of a store that cannot be written (a read-only file or folder);
+    // the result holds no database, since nothing can be saved to it.
+    static OpenResult readOnly(const std::string& path);
 
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;

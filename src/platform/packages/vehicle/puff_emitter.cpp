@@ -16,6 +16,7 @@ void PuffEmitter::describe(Fields<PuffEmitter>& f) {
         .field("startColor", &PuffEmitter::startColor)
         .field("endColor", &PuffEmitter::endColor)
         .field("count", &PuffEmitter::count)
+        .range(0, 256)
         .field("lifetime", &PuffEmitter::lifetime)
         .field("riseSpeed", &PuffEmitter::riseSpeed)
         .field("startSize", &PuffEmitter::startSize)

@@ -421,7 +421,11 @@ void VehicleController::ResetOnWheels() {
         Vec3 r = t.right();
         yaw = std::atan2(-r.z, r.x) * kRad2Deg;
     }
-    Vec3 position = t.position() + Vec3::up() * resetLift;
+    ResetAt(t.position() + Vec3::up() * resetLift, yaw);
+}
+
+void VehicleController::ResetAt(Vec3 position, float yaw) {
+    Transform& t = transform();
     Quat upright = Quat::euler(0, yaw, 0);
     if (body_) {
         body_->teleport(position, upright);

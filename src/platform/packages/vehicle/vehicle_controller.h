@@ -71,6 +71,8 @@ public:
     // Puts the jeep back on its wheels where it stands: lifted by resetLift, roll and
     // pitch levelled, heading kept, velocities zeroed.
     void ResetOnWheels();
+    // Puts the jeep upright and stopped at a position (metres), heading `yaw` degrees.
+    void ResetAt(Vec3 position, float yaw);
 
     // ---- state (HUD, tests)
     float rpm() const { return rpm_; }       // engine, smoothed
