@@ -27,6 +27,7 @@ constexpr float kSpinPitch = 30;         // degrees of the end-of-race spin's pi
 constexpr float kSpinYawPerFrame = 4.9f; // degrees the spin's aim runs ahead, per frame
 constexpr float kSpinTimeScale = 0.5f;   // slow motion while the spin runs
 constexpr float kScrollDistance = -5;    // metres of orbit distance per wheel step
+constexpr float kTowEasing = 1.5f;       // speed factor of the towing framing's easing, 1/s
 
 // An input axis, or 0 while no input back end is installed.
 float readAxis(const eng::Engine& engine, const std::string& name) {
@@ -45,7 +46,9 @@ void CarCameras::describe(eng::Fields<CarCameras>& f) {
         .field("pitchAngle", &CarCameras::pitchAngle)
         .field("isGameOver", &CarCameras::isGameOver)
         .field("i", &CarCameras::i)
-        .field("targetCentre", &CarCameras::targetCentre);
+        .field("targetCentre", &CarCameras::targetCentre)
+        .field("towDistance", &CarCameras::towDistance)
+        .field("towHeight", &CarCameras::towHeight);
     f.operation("SetCamera", &CarCameras::SetCamera);
 }
 
@@ -63,6 +66,7 @@ void CarCameras::onStart() {
 void CarCameras::onLateFrame() {
     // The spin re-enters the orbit every frame, recapturing its angles from the camera.
     if (isGameOver) SetCamera(6);
+    easeTowFraming();
     eng::Transform* followedTransform = mtarget.get();
     if (!followedTransform) return;
     if (mouseOrbit)
@@ -200,6 +204,13 @@ void CarCameras::placeOnMap(const eng::Transform& followedTransform) {
     cam.setEulerAngles({own.x, followedTransform.eulerAngles().y, own.z});
 }
 
+void CarCameras::easeTowFraming() {
+    // Exponential easing: about 1.5 s to cover most of a change; exactly 0 when untouched.
+    float k = eng::clamp(kTowEasing * time().deltaTime, 0.0f, 1.0f);
+    mTowBack += (towDistance - mTowBack) * k;
+    mTowUp += (towHeight - mTowUp) * k;
+}
+
 void CarCameras::placeChase(const eng::Transform& followedTransform) {
     eng::Transform& cam = *mTransform;
     eng::Vec3 p = followPoint(followedTransform);
@@ -214,13 +225,16 @@ void CarCameras::placeChase(const eng::Transform& followedTransform) {
     } else {
         // Always mDistance behind along the smoothed heading; the height is not smoothed.
         eng::Vec3 back = eng::Quat::euler(0, currentYawRotationAngle, 0) * eng::Vec3::forward();
-        eng::Vec3 position = p - back * mDistance;
-        position.y = p.y + height;
+        eng::Vec3 position = p - back * (mDistance + mTowBack);
+        position.y = p.y + height + mTowUp;
         cam.setPosition(position);
     }
     // In the locked modes the look point is the camera's own position, which leaves
     // the marker's orientation as it is.
-    if (i != 4) cam.lookAt({p.x, p.y + height + pitchAngle, p.z});
+    // While towing, the look point rises with the camera, keeping the view's pitch
+    // about as flat as without a load so that the road ahead stays in view.
+    float lookRise = locked ? 0.0f : mTowUp;
+    if (i != 4) cam.lookAt({p.x, p.y + height + pitchAngle + lookRise, p.z});
 }
 
 } // namespace offroad

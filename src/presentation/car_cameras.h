@@ -42,6 +42,11 @@ public:
     // The point of the jeep the chase, orbit and map placements follow, in the jeep's own
     // frame, metres (the middle of a jeep whose origin sits behind and above it).
     eng::Vec3 targetCentre;
+    // Metres the chase views pull back and rise while the followed jeep tows something,
+    // so that the view clears the load and shows the road ahead; a trailer's hitch sets
+    // them when hitched and clears them when unhitched. The rig eases towards them.
+    float towDistance = 0;
+    float towHeight = 0;
 
     // ---- moments
     void onStart() override;
@@ -62,6 +67,9 @@ public:
     float orbitYaw() const { return x; }
     float orbitPitch() const { return y; }
     float chaseDistance() const { return mDistance; }
+    // The eased share of towDistance and towHeight placed this frame, metres.
+    float towBack() const { return mTowBack; }
+    float towUp() const { return mTowUp; }
 
 private:
     static float ClampAngle(float angle, float min, float max);
@@ -71,6 +79,7 @@ private:
     void placeOrbit(const eng::Transform& followedTransform);
     void placeOnMap(const eng::Transform& followedTransform);
     void placeChase(const eng::Transform& followedTransform);
+    void easeTowFraming();
     // Where the placements measure from: a marker's own position, else targetCentre.
     eng::Vec3 followPoint(const eng::Transform& followedTransform) const;
 
@@ -93,6 +102,8 @@ private:
     float wantedYawRotationAngle = 0;  // chase view: yaw the smoothing heads for, degrees
     float mDistance = 0; // metres of the chase view behind the followed object (7 once started)
     eng::Transform* mTransform = nullptr; // the camera object's own transform, once started
+    float mTowBack = 0;                   // metres added to mDistance, easing towards towDistance
+    float mTowUp = 0; // metres added to the chase height, easing towards towHeight
 };
 
 } // namespace offroad

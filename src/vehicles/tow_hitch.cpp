@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/ball_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "presentation/car_cameras.h"
 #include "vehicles/trailer_control.h"
 
 #include <cmath>
@@ -39,7 +40,9 @@ void TrailerHitch::describe(eng::Fields<TrailerHitch>& f) {
         .field("hitchButton", &C::hitchButton)
         .field("hitchCaption", &C::hitchCaption)
         .field("hitchText", &C::hitchText)
-        .field("unhitchText", &C::unhitchText);
+        .field("unhitchText", &C::unhitchText)
+        .field("cameraDistance", &C::cameraDistance)
+        .field("cameraHeight", &C::cameraHeight);
     f.operation("Hitch", &C::Hitch)
         .operation("Unhitch", &C::Unhitch)
         .operation("ToggleHitch", &C::ToggleHitch);
@@ -55,6 +58,11 @@ void TrailerHitch::onFrame() {
     const eng::Input* input = eng::Input::of(engine());
     if (input && input->keyDown(eng::Key::T)) ToggleHitch();
     showButton();
+}
+
+void TrailerHitch::onDestroy() {
+    // A trailer that goes while hitched leaves the camera's framing as it found it.
+    Unhitch();
 }
 
 bool TrailerHitch::isHitched() const {
@@ -88,6 +96,22 @@ void TrailerHitch::Hitch() {
     joint->connectedBody.reset(&b->object());
     joint->connectedAnchor = eng::Vec3{};
     if (trailer) trailer->isConnected = true;
+    frameTowing(*b);
+}
+
+void TrailerHitch::frameTowing(TowBall& b) {
+    // The race camera whose target is the ball's jeep, or one of its parents.
+    for (CarCameras* rig : engine().findComponents<CarCameras>()) {
+        const eng::Transform* jeep = rig->target.get();
+        if (!jeep) continue;
+        for (const eng::Transform* t = &b.transform(); t; t = t->parent()) {
+            if (t != jeep) continue;
+            rig->towDistance = cameraDistance;
+            rig->towHeight = cameraHeight;
+            camera_.reset(rig);
+            return;
+        }
+    }
 }
 
 void TrailerHitch::Unhitch() {
@@ -95,6 +119,11 @@ void TrailerHitch::Unhitch() {
     ball_.reset();
     if (joint) joint->connectedBody.reset();
     if (trailer) trailer->isConnected = false;
+    if (CarCameras* rig = camera_.get()) {
+        rig->towDistance = 0;
+        rig->towHeight = 0;
+    }
+    camera_.reset();
 }
 
 void TrailerHitch::ToggleHitch() {

@@ -15,6 +15,7 @@ class UiText;
 namespace offroad {
 
 class TrailerControl;
+class CarCameras;
 
 // The tow ball at the back of a player's jeep: the point a trailer's coupling hitches
 // to. One trailer at a time.
@@ -40,9 +41,14 @@ public:
     eng::Ref<eng::UiText> hitchCaption; // the button's caption
     std::vector<std::string> hitchText{"Hitch", "Прицепить"}; // English, Russian
     std::vector<std::string> unhitchText{"Unhitch", "Отцепить"};
+    // Metres the race camera following the towing jeep pulls back and rises while
+    // hitched, to see over the load and down the road past it.
+    float cameraDistance = 4.5f;
+    float cameraHeight = 1.5f;
 
     void onStart() override;
     void onFrame() override;
+    void onDestroy() override;
 
     // Hitches to the nearest free tow ball within reach, if the jeep faces along the
     // trailer closely enough for the joint's turn limit.
@@ -57,7 +63,9 @@ public:
 
 private:
     void showButton();
-    eng::Ref<TowBall> ball_; // the ball hitched to
+    void frameTowing(TowBall& b);
+    eng::Ref<TowBall> ball_;      // the ball hitched to
+    eng::Ref<CarCameras> camera_; // the race camera framing the tow, while hitched
 };
 
 } // namespace offroad

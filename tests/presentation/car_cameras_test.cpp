@@ -484,3 +484,51 @@ TEST_F(CarCamerasTest, PlacementsFollowTheTargetCentreMarkersTheirOwnPlace) {
 }
 
 } // namespace
+
+// While something is towed, the chase views ease back and up by towDistance and
+// towHeight and ease home once they are cleared; marker modes stay on their markers.
+TEST_F(CarCamerasTest, TowFramingEasesTheChaseViewsBackAndUpAndHomeAgain) {
+    struct Case {
+        int mode;
+        bool chase; // the camera sits behind or beside the jeep, not on a marker
+    };
+    const Case cases[] = {{0, true}, {2, true}, {5, true}, {1, false}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
+        load();
+        rig().SetCamera(c.mode);
+        step(1);
+        rig().towDistance = 6;
+        rig().towHeight = 2;
+        step(1);
+        // Eased, not jumped to: one frame covers only a small share of the way.
+        EXPECT_GT(rig().towBack(), 0);
+        EXPECT_LT(rig().towBack(), 0.5f);
+        step(300);
+        EXPECT_NEAR(rig().towBack(), 6, 0.01f);
+        EXPECT_NEAR(rig().towUp(), 2, 0.01f);
+        Vec3 p = jeep().position();
+        if (c.chase) {
+            EXPECT_NEAR(horizontalDistance(camera().position(), p), 7 + rig().towBack(), 1e-3f);
+            EXPECT_NEAR(camera().position().y, p.y + rig().height + rig().towUp(), 1e-3f);
+            // The look point rises with the camera: the same pitch as without a load
+            // would give from this farther place, looking over the jeep.
+            Vec3 look = p + Vec3(0, rig().height + rig().pitchAngle + rig().towUp(), 0);
+            expectNear(camera().forward(), (look - camera().position()).normalized(), 1e-3f);
+        } else {
+            expectNear(camera().position(), rig().followed()->position(), 1e-4f);
+        }
+
+        rig().towDistance = 0;
+        rig().towHeight = 0;
+        step(1);
+        EXPECT_GT(rig().towBack(), 5.5f) << "eases home, does not jump";
+        step(600);
+        EXPECT_LT(rig().towBack(), 1e-3f);
+        EXPECT_LT(rig().towUp(), 1e-3f);
+        if (c.chase) {
+            EXPECT_NEAR(horizontalDistance(camera().position(), p), 7, 1e-2f);
+            EXPECT_NEAR(camera().position().y, p.y + rig().height, 1e-2f);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/gui/ui_button.h"
 #include "platform/gui/ui_text.h"
 #include "platform/physics/wheel_collider.h"
+#include "presentation/car_cameras.h"
 
 #include <algorithm>
 
@@ -127,4 +128,45 @@ TEST_F(Hitching, NothingIsOfferedOutOfReachTurnedAwayOrOnATakenBall) {
     EXPECT_FALSE(button()->activeSelf());
     hitch->Hitch();
     EXPECT_FALSE(control->isConnected);
+}
+
+// Hitching makes the race camera that follows the jeep frame the tow from farther back
+// and higher up; unhitching, or the trailer going away, gives the framing back. A rig
+// following something else is left alone.
+TEST_F(Hitching, ChaseCameraFramesTheTowWhileHitchedOnly) {
+    standingJeep();
+    vehicle->handbrakeInput = 1;
+    auto rigFollowing = [&](const char* name, eng::Transform* target) {
+        auto* rig = engine().createObject(name)->addComponent<CarCameras>();
+        rig->target.reset(target);
+        return rig;
+    };
+    CarCameras* rig = rigFollowing("Camera", &jeep->transform());
+    CarCameras* other = rigFollowing("OtherCamera", &engine().createObject("Else")->transform());
+    ASSERT_TRUE(placeTrailerBehind(0.3f));
+    run(0.5f);
+    EXPECT_EQ(rig->towBack(), 0) << "nothing hitched yet";
+
+    struct Step {
+        const char* what;
+        bool hitched;
+    };
+    const Step steps[] = {{"hitch", true}, {"unhitch", false}, {"hitch again", true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        hitch->ToggleHitch();
+        ASSERT_EQ(hitch->isHitched(), s.hitched);
+        EXPECT_FLOAT_EQ(rig->towDistance, s.hitched ? hitch->cameraDistance : 0);
+        EXPECT_FLOAT_EQ(rig->towHeight, s.hitched ? hitch->cameraHeight : 0);
+        run(5.0f);
+        EXPECT_NEAR(rig->towBack(), s.hitched ? hitch->cameraDistance : 0, 0.01f);
+        EXPECT_NEAR(rig->towUp(), s.hitched ? hitch->cameraHeight : 0, 0.01f);
+        EXPECT_EQ(other->towDistance, 0);
+    }
+    EXPECT_GT(hitch->cameraDistance, 3) << "far enough back to see past the load";
+
+    engine().destroy(trailer);
+    run(0.1f);
+    EXPECT_EQ(rig->towDistance, 0);
+    EXPECT_EQ(rig->towHeight, 0);
 }

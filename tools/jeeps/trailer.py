@@ -32,7 +32,7 @@ def wheel(name, x):
 def hud():
     button = dict(name='HitchButton', active=False, components=[
         {'class': 'UiRect', 'fields': dict(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5],
-                                           position=[-10, 74], size=[104, 32])},
+                                           position=[-60, 78], size=[104, 32])},
         {'class': 'UiImage', 'fields': dict(sprite='images/button.png', border=[14, 14, 14, 14])},
         {'class': 'UiButton', 'fields': dict(target='Coupling', component='TrailerHitch',
                                              operation='ToggleHitch')},
