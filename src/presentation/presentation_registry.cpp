@@ -5,11 +5,13 @@
 #include "presentation/camera_mode_key.h"
 #include "presentation/camera_setup.h"
 #include "presentation/car_cameras.h"
+#include "presentation/change_colors.h"
 #include "presentation/cubemap_controller.h"
 #include "presentation/cubemap_face.h"
 #include "presentation/follow_target_car.h"
 #include "presentation/map_icons.h"
 #include "presentation/mini_map_camera_control.h"
+#include "presentation/mouse_orbit_improved.h"
 #include "presentation/music_script.h"
 #include "presentation/reflection_quality.h"
 #include "presentation/set_target_car.h"
@@ -32,6 +34,8 @@ void registerPresentationComponents(eng::ComponentRegistry& r) {
     r.add<CubemapController>("CubemapController");
     r.add<CubemapFace>("CubemapFace");
     r.add<ReflectionQuality>("ReflectionQuality");
+    r.add<ChangeColors>("ChangeColors");
+    r.add<MouseOrbitImproved>("MouseOrbitImproved");
 }
 
 } // namespace offroad

@@ -1,5 +1,6 @@
 #include "game/flow/change_car_script.h"
 
+#include "game/flow/showroom_stand.h"
 #include "game/flow/stored_settings.h"
 #include "game/race/race_results.h"
 #include "platform/core/log.h"
@@ -70,8 +71,12 @@ void changeCarScript::describe(eng::Fields<changeCarScript>& f) {
         .field("activeTexture", &C::activeTexture)
         .field("inactiveTexture", &C::inactiveTexture)
         .field("starOnTexture", &C::starOnTexture)
-        .field("starOffTexture", &C::starOffTexture);
-    f.operation("Next", &C::Next).operation("Prev", &C::Prev).operation("RotateCar", &C::RotateCar);
+        .field("starOffTexture", &C::starOffTexture)
+        .field("paintText", &C::paintText);
+    f.operation("Next", &C::Next)
+        .operation("Prev", &C::Prev)
+        .operation("RotateCar", &C::RotateCar)
+        .operation("OpenShowroom", &C::OpenShowroom);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -91,6 +96,8 @@ void changeCarScript::onStart() {
     scene = store.getInt("scene");
     if (!store.hasKey("scene")) store.setInt("scene", 0);
     scene = store.getInt("scene");
+    // Back from the paint showroom: the jeep that was painted.
+    if (const int painted = takeShowroomReturnJeep(); painted >= 0) carIndex = painted;
     // The free-ride message belongs to the home screen; arriving on another
     // screen (back from a race) must not leave that screen hidden behind it.
     if (scene != 0) isFreerideOpen = false;
@@ -238,6 +245,9 @@ void changeCarScript::drawJeep() {
     const bool known = carIndex >= 0 && static_cast<size_t>(carIndex) < carLocked.size();
     const bool locked = !known || carLocked[static_cast<size_t>(carIndex)] != 0;
     if (known && !locked && gui.button(Rect(405, 285, 70, 30), text(next), buttons)) Next();
+    // Small, between the money label and Next, clear of the banner at the top.
+    if (known && !locked && gui.button(Rect(320, 290, 76, 24), text(paintText), buttons))
+        OpenShowroom();
     if (known && carLocked[static_cast<size_t>(carIndex)] == 1 && carIndex >= 1 && carIndex <= 4) {
         const Texts* why[] = {&car2Locked, &car3Locked, &car4Locked, &car5Locked};
         // A message box drawn as a button so it takes the click; the press does nothing.
@@ -366,6 +376,11 @@ void changeCarScript::Next() {
     default:
         break;
     }
+}
+
+void changeCarScript::OpenShowroom() {
+    engine().store().setInt("carIndex", carIndex);
+    engine().loadScene("showroom");
 }
 
 void changeCarScript::Prev() {

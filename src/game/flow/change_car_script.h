@@ -66,6 +66,7 @@ public:
     Texts musicVolumeText, soundVolumeText; // captions of the options screen's volume sliders
     // The stars an open location's button shows of its best race: earned, not earned.
     std::shared_ptr<eng::Texture> starOnTexture, starOffTexture;
+    Texts paintText; // caption of the jeep screen's small button into the paint showroom
 
     void onStart() override;
     void onGui() override;
@@ -74,6 +75,8 @@ public:
     void Next();
     // Back to the home screen.
     void Prev();
+    // Into the paint showroom with the jeep shown; its back button returns here.
+    void OpenShowroom();
     // Turns the turntable and the jeep by 1 degree about their vertical axes.
     void RotateCar();
 

@@ -3,6 +3,7 @@
 #include "game/flow/canvas_picture.h"
 #include "game/flow/change_car_script.h"
 #include "game/flow/main_menu_script.h"
+#include "game/flow/showroom_stand.h"
 #include "game/flow/translated_text.h"
 #include "game/flow/turntable_driver.h"
 #include "platform/data/component_registry.h"
@@ -15,6 +16,7 @@ void registerGameFlowComponents(eng::ComponentRegistry& r) {
     r.add<turntableDriver>("turntableDriver");
     r.add<CanvasPicture>("CanvasPicture");
     r.add<TranslatedText>("TranslatedText");
+    r.add<ShowroomStand>("ShowroomStand");
 }
 
 } // namespace offroad
