@@ -23,7 +23,7 @@ struct HostOptions {
     float frameTime = 1.0f / 60.0f; // seconds per frame when headless
     int width = 1280, height = 720;
     bool fullscreen = false;
-    int quality = 3; // render quality level, 0..5
+    int quality = 3;                 // render quality level, 0..5
     bool offscreenRendering = false; // headless with a screenshot: render through GL offscreen
     bool buildViews = true;          // false: headless runs that only simulate build no views
 };
