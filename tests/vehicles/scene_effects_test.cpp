@@ -10,6 +10,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/scene_fixture.h"
+#include "vehicles/car_bot_script.h"
 #include "vehicles/destroy_skidmark.h"
 #include "vehicles/siren_light_script.h"
 #include "vehicles/skid_marks.h"
@@ -193,22 +194,20 @@ TEST_F(SceneEffects, ASlidingJeepLaysMarksUpToItsBudget) {
 // Each jeep thrown sideways on flat ground (top at y = 0) leaves its marks on the ground
 // along its wheels' lines, front and rear: where the tyres touch, not where the jeep's
 // origin (2 m behind the middle, above the wheels) is.
-class SlidingJeep : public offroad::testing::JeepFixture {};
-
-TEST_F(SlidingJeep, MarksLieOnTheGroundInTheWheelsTracks) {
-    for (int index = 0; index < 5; ++index) {
-        SCOPED_TRACE("carJeep" + std::to_string(index + 1));
-        loadInline(offroad::testing::sceneOf(offroad::testing::flatGround()));
-        ASSERT_TRUE(spawn(index, {0, 0.6f, 0}));
-        vehicle->canControl = false;
-        auto* marks = jeep->getComponent<SkidMarks>();
+class SlidingJeep : public offroad::testing::JeepFixture {
+protected:
+    // Settles `car` on its wheels, then throws it sideways at 12 m/s and checks the
+    // marks: none while it stands, then on the ground in its wheels' tracks.
+    void expectMarksInItsTracks(eng::Object* car) {
+        auto* marks = car->getComponent<SkidMarks>();
         ASSERT_NE(marks, nullptr);
         marks->lifeTime = 100;
         run(1.0f);
-        body->setVelocity(jeep->transform().right() * 12.0f);
+        EXPECT_EQ(marks->markCount(), 0) << "standing still leaves no marks";
+        car->getComponent<eng::RigidBody>()->setVelocity(car->transform().right() * 12.0f);
         run(0.4f);
         std::vector<eng::WheelCollider*> wheels;
-        jeep->getComponentsInChildren(wheels, true);
+        car->getComponentsInChildren(wheels, true);
         ASSERT_EQ(wheels.size(), 4u);
         // Each wheel's line along the slide: its centre's z, world metres.
         std::vector<float> lines;
@@ -232,8 +231,37 @@ TEST_F(SlidingJeep, MarksLieOnTheGroundInTheWheelsTracks) {
             EXPECT_LT(nearest, 0.3f) << "in a wheel's track, mark at z " << at.z;
             (at.z > middle ? front : rear)++;
         }
+        EXPECT_EQ(front + rear, marks->markCount()) << "every mark lying is this car's";
         EXPECT_GT(front, 0) << "the front wheels slide";
         EXPECT_GT(rear, 0) << "the rear wheels slide";
+    }
+};
+
+TEST_F(SlidingJeep, MarksLieOnTheGroundInTheWheelsTracks) {
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE("carJeep" + std::to_string(index + 1));
+        loadInline(offroad::testing::sceneOf(offroad::testing::flatGround()));
+        ASSERT_TRUE(spawn(index, {0, 0.6f, 0}));
+        vehicle->canControl = false;
+        expectMarksInItsTracks(jeep);
+    }
+}
+
+// A rival has no vehicle controller: its bot drives the wheel colliders, and its marks
+// come from the wheels alone. With no route the bot holds its brakes, as a rival does
+// at the end of a random walk.
+TEST_F(SlidingJeep, ARivalSlidingSidewaysLaysMarksInItsWheelsTracks) {
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE("rivalJeep" + std::to_string(n));
+        loadInline(offroad::testing::sceneOf(offroad::testing::flatGround()));
+        const eng::Prefab* prefab =
+            eng::loadPrefab("Rivals/rivalJeep" + std::to_string(n) + "Prefab");
+        ASSERT_NE(prefab, nullptr);
+        eng::Object* rival = eng::instantiate(engine(), *prefab, {0, 0.6f, 0}, {});
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(rival->getComponent<eng::VehicleController>(), nullptr);
+        ASSERT_NE(rival->getComponent<carBotScript>(), nullptr);
+        expectMarksInItsTracks(rival);
     }
 }
 

@@ -3,8 +3,8 @@
 
 A rival is a rigid body on four wheel colliders driven by carBotScript (all four
 wheels driven, the front two steered), its look made by JeepModel in colours no
-player jeep wears, its wheel models kept on their colliders by wheelAlign, and a
-3D engine sound whose pitch the bot's gearbox sets.
+player jeep wears, its wheel models kept on their colliders by wheelAlign, a
+3D engine sound whose pitch the bot's gearbox sets, and skid marks where it slides.
 
     python3 tools/jeeps/rivals.py [OUT_DIR]
 """
@@ -125,6 +125,7 @@ def prefab(j):
         {'class': 'carBotScript', 'fields': dict(
             wColDrive=wheels, wColSteer=wheels[:2], wColAll=wheels, COM='COM', PoV='PoV',
             gearRatio=gear_ratios(r), maxBrake=5000, minBrake=50, **ENGINE, **GRIP)},
+        {'class': 'SkidMarks'},
     ]
     return {'root': dict(name='rivalJeep%d' % j['n'], components=comps, children=children)}
 
