@@ -238,6 +238,8 @@ private:
     void writeBack();
     void restoreSafeState(BodyState& b);
     void updateWheels(float dt);
+    void suspendWheel(WheelCollider& w, WheelScratch& ws, float gravity, float dt);
+    void driveWheel(WheelCollider& w, const WheelScratch& ws, float dt);
     void detectJointChanges();
     void dropConstraints();
     void buildJoints();
