@@ -24,7 +24,7 @@ float LocationBuilder::trackGrip() const {
     const PhysicsWorld* world = engine().service<PhysicsWorld>();
     if (!world) return GroundSurface{}.grip;
     const SurfaceTable& surfaces = world->surfaces();
-    return surfaces.at(surfaces.resolve(biomeLook(biome).surfaces[kTrack])).grip;
+    return surfaces.at(surfaces.resolve(biomeLook(engine(), biome).surfaces[kTrack])).grip;
 }
 
 void LocationBuilder::placeRivals() {
