@@ -100,22 +100,22 @@ void ChangeColors::chooseIllumTargets() {
         return;
     }
     const eng::Color current = illumMat->getColor(kIllumColor);
-    if (current == color1 || current == defColor) {
+    if (eng::nearlyEqual(current, color1) || eng::nearlyEqual(current, defColor)) {
         color = color2;
         color2nd = color4;
-    } else if (current == color2) {
+    } else if (eng::nearlyEqual(current, color2)) {
         color = color3;
         color2nd = color5;
-    } else if (current == color3) {
+    } else if (eng::nearlyEqual(current, color3)) {
         color = color4;
         color2nd = color6;
-    } else if (current == color4) {
+    } else if (eng::nearlyEqual(current, color4)) {
         color = color5;
         color2nd = color1;
-    } else if (current == color5) {
+    } else if (eng::nearlyEqual(current, color5)) {
         color = color6;
         color2nd = color2;
-    } else if (current == color6) {
+    } else if (eng::nearlyEqual(current, color6)) {
         color = color1;
         color2nd = color3;
     }
@@ -144,7 +144,7 @@ void ChangeColors::nextPaint() {
     const eng::Color backs[] = {back1, back2, back3, back4, back5, back6};
     const eng::Color current = carpaint->getColor(kColor);
     for (size_t i = 0; i < 6; ++i) {
-        if (current != fronts[i]) continue;
+        if (!eng::nearlyEqual(current, fronts[i])) continue;
         colorPaint = fronts[(i + 1) % 6];
         backcolorPaint = backs[(i + 1) % 6];
         return;

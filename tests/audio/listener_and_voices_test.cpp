@@ -40,8 +40,8 @@ TEST_F(Listeners, TheLastEnabledListenerWinsElseACameraElseTheOrigin) {
     step(1);
     EXPECT_EQ(audio().listenerObject(), a);
     EXPECT_EQ(backend().listenerPosition(), eng::Vec3(1, 0, 0));
-    EXPECT_EQ(backend().listenerForward(), eng::Vec3(1, 0, 0));
-    EXPECT_EQ(backend().listenerUp(), eng::Vec3(0, 1, 0));
+    EXPECT_TRUE(nearlyEqual(backend().listenerForward(), eng::Vec3(1, 0, 0)));
+    EXPECT_TRUE(nearlyEqual(backend().listenerUp(), eng::Vec3(0, 1, 0)));
     a->transform().setPosition({7, 0, 0});
     lb->setEnabled(true);
     la->setEnabled(false);

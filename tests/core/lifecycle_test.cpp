@@ -131,14 +131,47 @@ TEST_F(Lifecycle, RoutinesWaitScaledSeconds) {
     EXPECT_EQ(w->wokeAt.size(), 3u);
 }
 
+namespace {
+// What a routine did, kept outside the component it runs on.
+struct RoutineTrace {
+    int wakes = 0;
+    bool frameFreed = false;
+};
+class Ticker : public eng::Component {
+public:
+    RoutineTrace* trace = nullptr;
+    void onStart() override { startRoutine(run(trace)); }
+    eng::Routine run(RoutineTrace* t) {
+        struct OnFree {
+            RoutineTrace* t;
+            ~OnFree() { t->frameFreed = true; }
+        } onFree{t};
+        for (;;) {
+            ++t->wakes;
+            co_await eng::WaitSeconds{0.5f};
+        }
+    }
+};
+} // namespace
+
 TEST_F(Lifecycle, RoutinesEndWithTheirComponent) {
-    loadInline(R"({"objects": [{"name": "W"}]})", "first");
-    auto* w = find("W")->addComponent<Waiter>();
+    loadInline(R"({"objects": [{"name": "W"}, {"name": "Keep"}]})", "first");
+    RoutineTrace gone, kept;
+    find("W")->addComponent<Ticker>()->trace = &gone;
+    find("Keep")->addComponent<Ticker>()->trace = &kept;
     step(1, 0.1f);
+    ASSERT_EQ(gone.wakes, 1);
     engine().destroy(find("W"));
-    step(20, 0.1f); // must not resume into freed memory (ASan would tell)
-    SUCCEED();
-    (void)w;
+    step(20, 0.1f); // four wake-ups' worth
+    EXPECT_EQ(gone.wakes, 1) << "never resumed after its component went";
+    EXPECT_TRUE(gone.frameFreed) << "its frame was freed with the component";
+    EXPECT_EQ(kept.wakes, 5) << "the other one ran on";
+    EXPECT_FALSE(kept.frameFreed);
+    // Before the traces go out of scope: the object goes at the end of a frame, its
+    // routines in the next.
+    engine().destroy(find("Keep"));
+    step(2, 0.1f);
+    EXPECT_TRUE(kept.frameFreed);
 }
 
 TEST_F(Lifecycle, FindSeesInactiveObjectsOnlyWhenAsked) {

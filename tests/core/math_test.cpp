@@ -1,5 +1,6 @@
 #include "platform/math/color.h"
 #include "platform/math/mat4.h"
+#include "platform/math/vec2.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(Quat, LookRotationPointsForwardAtTarget) {
 TEST(Quat, SlerpClampsAndGoesTheShorterWay) {
     Quat a = Quat::euler(0, 10, 0), b = Quat::euler(0, 350, 0);
     EXPECT_NEAR(slerp(a, b, 0.5f).eulerAngles().y, 0.0f, 1e-3f);
-    EXPECT_TRUE(slerp(a, b, 2.0f) == b);
-    EXPECT_TRUE(slerp(a, b, -1.0f) == a);
+    EXPECT_TRUE(sameRotation(slerp(a, b, 2.0f), b));
+    EXPECT_TRUE(sameRotation(slerp(a, b, -1.0f), a));
 }
 
 TEST(Mathf, LerpAngleTakesTheShorterWayAndClamps) {
@@ -76,10 +77,28 @@ TEST(Mathf, RoundsHalfToEven) {
     EXPECT_EQ(roundHalfEven(-0.4f), 0.0f);
 }
 
-TEST(Color, EqualityIsSumOfSquaredDifferences) {
-    EXPECT_TRUE(Color(0.5f, 0.5f, 0.5f, 1) == Color(0.5f + 5e-6f, 0.5f, 0.5f, 1));
-    EXPECT_FALSE(Color(0.5f, 0.5f, 0.5f, 1) == Color(0.5f + 2e-5f, 0.5f, 0.5f, 1));
-    EXPECT_TRUE(lerp(Color::black(), Color::white(), 2.0f) == Color::white());
+// One rule for every value type: == is exact, nearlyEqual (sameRotation for turns)
+// allows for rounding.
+TEST(Equality, IsExactAndNearlyEqualAllowsForRounding) {
+    const float off = 5e-6f, far = 2e-5f; // under and over the default 1e-5
+    EXPECT_FALSE(Vec2(1, 2) == Vec2(1 + off, 2));
+    EXPECT_TRUE(nearlyEqual(Vec2(1, 2), Vec2(1 + off, 2)));
+    EXPECT_FALSE(nearlyEqual(Vec2(1, 2), Vec2(1, 2 + far)));
+    EXPECT_FALSE(Vec3(1, 2, 3) == Vec3(1, 2, 3 + off));
+    EXPECT_TRUE(nearlyEqual(Vec3(1, 2, 3), Vec3(1, 2, 3 + off)));
+    EXPECT_FALSE(nearlyEqual(Vec3(1, 2, 3), Vec3(1 + far, 2, 3)));
+    EXPECT_TRUE(nearlyEqual(Vec3(1, 2, 3), Vec3(1.5f, 2, 3), 0.5f)) << "a tolerance of our own";
+    Color grey(0.5f, 0.5f, 0.5f, 1);
+    EXPECT_FALSE(grey == Color(0.5f + off, 0.5f, 0.5f, 1));
+    EXPECT_TRUE(nearlyEqual(grey, Color(0.5f + off, 0.5f, 0.5f, 1)));
+    EXPECT_FALSE(nearlyEqual(grey, Color(0.5f, 0.5f, 0.5f, 1 - far)));
+    EXPECT_TRUE(lerp(Color::black(), Color::white(), 2.0f) == Color::white()) << "clamped";
+    Quat q = Quat::euler(10, 20, 30);
+    Quat minusQ{-q.x, -q.y, -q.z, -q.w};
+    EXPECT_FALSE(q == minusQ);
+    EXPECT_TRUE(sameRotation(q, minusQ)) << "q and -q are one turn";
+    EXPECT_TRUE(sameRotation(q, Quat::euler(10, 20, 30.05f)));
+    EXPECT_FALSE(sameRotation(q, Quat::euler(10, 20, 31)));
 }
 
 TEST(Mat4, InverseAndPointTransformsAgree) {

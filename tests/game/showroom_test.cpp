@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "presentation/change_colors.h"
 #include "presentation/mouse_orbit_improved.h"
+#include "support/color_match.h"
 
 namespace offroad::testing {
 namespace {
@@ -91,11 +92,11 @@ TEST_F(ShowroomTest, PaintChosenInTheShowroomShowsInARaceOfTheSameRun) {
     step(); // the scene switches in the next frame
     ASSERT_EQ(engine().sceneName(), "showroom");
     stepSeconds(4); // settle on the first pair
-    ASSERT_EQ(editor().carpaint->getColor("_Color"), editor().front1);
+    ASSERT_COLOR_NEAR(editor().carpaint->getColor("_Color"), editor().front1);
     pressCarPaintColor();
     stepSeconds(4);
     const eng::Color front = editor().front2, back = editor().back2;
-    ASSERT_EQ(editor().carpaint->getColor("_Color"), front);
+    ASSERT_COLOR_NEAR(editor().carpaint->getColor("_Color"), front);
 
     store->setInt("carIndex", 0);
     store->setInt("locationIndex", 0);
@@ -111,8 +112,8 @@ TEST_F(ShowroomTest, PaintChosenInTheShowroomShowsInARaceOfTheSameRun) {
             for (const auto& m : r->materials) {
                 if (!m || m->name() != "jeep1_paint") continue;
                 ++painted;
-                EXPECT_EQ(m->getColor("_Color"), front);
-                EXPECT_EQ(m->getColor("_BackColor"), back);
+                EXPECT_COLOR_NEAR(m->getColor("_Color"), front);
+                EXPECT_COLOR_NEAR(m->getColor("_BackColor"), back);
             }
     }
     EXPECT_GT(painted, 0) << "the race jeep wears the shared paint";

@@ -85,7 +85,7 @@ TEST_F(PhysicsTest, ForceAtTheCentreOfMassPushesWithoutTurning) {
     rb->useGravity = false;
     steps(1);
     // Two equal boxes: the centre of mass is halfway between them.
-    EXPECT_TRUE(rb->centerOfMass() == Vec3(1, 0, 0));
+    EXPECT_TRUE(nearlyEqual(rb->centerOfMass(), Vec3(1, 0, 0)));
     rb->addForceAtPosition({0, 0, 100}, {1, 0, 0}, eng::ForceMode::Impulse);
     steps(1);
     EXPECT_LT(rb->angularVelocity().magnitude(), 1e-5f);
@@ -93,7 +93,7 @@ TEST_F(PhysicsTest, ForceAtTheCentreOfMassPushesWithoutTurning) {
     rb->setCenterOfMass({0, 0, 0});
     rb->stop();
     steps(1);
-    EXPECT_TRUE(rb->worldCenterOfMass() == o->transform().position());
+    EXPECT_TRUE(nearlyEqual(rb->worldCenterOfMass(), o->transform().position()));
     rb->addForceAtPosition({0, 0, 100}, o->transform().position() + Vec3{1, 0, 0},
                            eng::ForceMode::Impulse);
     steps(1);
@@ -119,8 +119,8 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBody) {
     rb->stop();
     ASSERT_TRUE(world().lineCast({-20, 20, 0}, {-20, 0, 0}, hit)) << "teleport() works at once";
     steps(3);
-    EXPECT_TRUE(o->transform().position() == Vec3(-20, 10, 0));
-    EXPECT_TRUE(o->transform().rotation() == Quat::euler(0, 90, 0));
+    EXPECT_TRUE(nearlyEqual(o->transform().position(), Vec3(-20, 10, 0)));
+    EXPECT_TRUE(sameRotation(o->transform().rotation(), Quat::euler(0, 90, 0)));
     EXPECT_EQ(rb->velocity().magnitude(), 0);
 }
 
@@ -149,8 +149,8 @@ TEST_F(PhysicsTest, FrozenRotationAndNoGravity) {
     Object* floater = dynamicBox("Floater", {20, 3, 0}, {1, 1, 1});
     floater->getComponent<eng::RigidBody>()->useGravity = false;
     seconds(2);
-    EXPECT_TRUE(o->transform().rotation() == Quat::identity());
-    EXPECT_TRUE(floater->transform().position() == Vec3(20, 3, 0));
+    EXPECT_TRUE(sameRotation(o->transform().rotation(), Quat::identity()));
+    EXPECT_TRUE(nearlyEqual(floater->transform().position(), Vec3(20, 3, 0)));
 }
 
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {

@@ -30,7 +30,7 @@ TEST_F(PhysicsTest, CollisionBeginReportsSpeedAndEveryContactOnce) {
         EXPECT_NEAR(c.point.y, 0, 0.1f) << "within the first step's overlap";
         EXPECT_LT(std::fabs(c.point.x), 0.55f);
         EXPECT_LT(std::fabs(c.point.z), 0.55f);
-        EXPECT_TRUE(c.normal == Vec3::up()) << "from the ground towards the crate";
+        EXPECT_TRUE(nearlyEqual(c.normal, Vec3::up())) << "from the ground towards the crate";
         EXPECT_LT(c.separation, 0.01f);
         EXPECT_EQ(c.thisCollider, shell->getComponent<eng::Collider>());
         EXPECT_EQ(c.otherCollider, ground->getComponent<eng::Collider>());
@@ -39,7 +39,7 @@ TEST_F(PhysicsTest, CollisionBeginReportsSpeedAndEveryContactOnce) {
     const eng::Collision& seen = groundLog->collisions[0];
     EXPECT_EQ(seen.rigidbody, rb);
     EXPECT_NEAR(seen.relativeVelocity.y, -hit.relativeVelocity.y, 1e-4f);
-    EXPECT_TRUE(seen.contacts[0].normal == Vec3::down());
+    EXPECT_TRUE(nearlyEqual(seen.contacts[0].normal, Vec3::down()));
     EXPECT_EQ(seen.contacts[0].thisCollider, ground->getComponent<eng::Collider>());
 }
 
@@ -59,5 +59,5 @@ TEST_F(PhysicsTest, TwoBodiesMeetingHearEachOther) {
     EXPECT_EQ(la->collisions[0].rigidbody, rbb);
     EXPECT_NEAR(la->collisions[0].relativeVelocity.x, -6, 1e-3f);
     EXPECT_NEAR(lb->collisions[0].relativeVelocity.x, 6, 1e-3f);
-    EXPECT_TRUE(la->collisions[0].contacts[0].normal == Vec3::left());
+    EXPECT_TRUE(nearlyEqual(la->collisions[0].contacts[0].normal, Vec3::left()));
 }

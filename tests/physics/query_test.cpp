@@ -30,8 +30,8 @@ TEST_F(PhysicsTest, LineCastFindsTheNearestColliderAndItsDistance) {
         if (!c.hits) continue;
         EXPECT_EQ(hit.collider->object().name(), c.what);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-        EXPECT_TRUE(hit.normal == c.normal);
-        EXPECT_TRUE(hit.point == c.from + (c.to - c.from).normalized() * c.distance);
+        EXPECT_TRUE(nearlyEqual(hit.normal, c.normal));
+        EXPECT_TRUE(nearlyEqual(hit.point, c.from + (c.to - c.from).normalized() * c.distance));
     }
     eng::RaycastHit hit;
     ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -3, 0}, 100, hit));
@@ -63,7 +63,7 @@ TEST_F(PhysicsTest, SphereCastStopsWhereTheSphereTouches) {
     EXPECT_EQ(hit.collider->object().name(), "Wall");
     EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
     EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
-    EXPECT_TRUE(hit.normal == Vec3::back());
+    EXPECT_TRUE(nearlyEqual(hit.normal, Vec3::back()));
     EXPECT_FALSE(world().sphereCast({0, 0, 0}, 0.5f, Vec3::back(), 20, hit));
 }
 

@@ -43,7 +43,7 @@ TEST_F(SceneFixture, PhysicsComponentsLoadFromSceneData) {
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->mass, 40);
     EXPECT_EQ(crate->drag, 0.5f);
-    EXPECT_TRUE(crate->centerOfMass() == eng::Vec3(0, 0.25f, 0));
+    EXPECT_TRUE(nearlyEqual(crate->centerOfMass(), eng::Vec3(0, 0.25f, 0)));
     auto* wheel = find("Buggy/Wheel")->getComponent<eng::WheelCollider>();
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->suspensionSpring.targetPosition, 0.4f);

@@ -66,7 +66,7 @@ TEST_F(Wheels, SettlesOnItsSpringsAtTheTargetPosition) {
         eng::WheelHit hit;
         ASSERT_TRUE(w->getGroundHit(hit));
         EXPECT_NEAR(hit.force, 1500 * 9.81f / 4, 60);
-        EXPECT_TRUE(hit.normal == Vec3::up());
+        EXPECT_TRUE(nearlyEqual(hit.normal, Vec3::up()));
     }
     EXPECT_LT(v.body->velocity().magnitude(), 0.01f);
     Vec3 pos;

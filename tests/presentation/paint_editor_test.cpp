@@ -10,6 +10,7 @@
 #include "platform/render/screen.h"
 #include "presentation/change_colors.h"
 #include "presentation/mouse_orbit_improved.h"
+#include "support/color_match.h"
 #include "support/scene_fixture.h"
 
 #include <cmath>
@@ -147,8 +148,8 @@ TEST_F(PaintEditorTest, WithTheCycleOffBothIlluminationsSettleOnDefColor) {
     editor->illumMat->setColor("_IllumColor", kPalette[2]);
     editor->illumMat2->setColor("_IllumColor", kPalette[4]);
     stepSeconds(10);
-    EXPECT_EQ(lamps(), kDef);
-    EXPECT_EQ(editor->illumMat2->getColor("_IllumColor"), kDef);
+    EXPECT_COLOR_NEAR(lamps(), kDef);
+    EXPECT_COLOR_NEAR(editor->illumMat2->getColor("_IllumColor"), kDef);
     pressIllumColor();
     EXPECT_TRUE(editor->lerpColors);
     pressIllumColor();
@@ -213,9 +214,9 @@ TEST_F(PaintEditorTest, SixSettledPressesReturnToTheStartingPair) {
         pressPaint();
         EXPECT_EQ(editor->paintTarget(), kFront[i % 6]);
         stepSeconds(8);
-        EXPECT_EQ(paint(), kFront[i % 6]) << "press " << i;
+        EXPECT_COLOR_NEAR(paint(), kFront[i % 6]) << "press " << i;
     }
-    EXPECT_EQ(editor->carpaint->getColor("_BackColor"), kBack[0]);
+    EXPECT_COLOR_NEAR(editor->carpaint->getColor("_BackColor"), kBack[0]);
     // The followers hold 0.3 of the paint, alpha included.
     EXPECT_LT(colorDistance(editor->paint3->getColor("_Color"), kFront[0] * 0.3f), 1e-4f);
     EXPECT_NEAR(editor->paint1->getColor("_Color").a, 0.3f, 1e-4f);

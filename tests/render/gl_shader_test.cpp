@@ -100,5 +100,48 @@ TEST_F(GlShaders, GlobalCubeTexturesAreSampledByWorldDirection) {
     eng::Shader::setGlobalTexture("_Sky", nullptr);
 }
 
+// A surface made from hooks is lit, shadowed and fogged by the engine's own stages:
+// with the same colour it draws as the built-in "lit" does.
+class GlSurfaceHooks : public RenderFixture {};
+
+TEST_F(GlSurfaceHooks, ASurfaceOfItsOwnColourIsLitAndFoggedLikeTheBuiltIns) {
+    boot(true, 64, 32);
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -2], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]},
+      {"name": "Sun", "rotation": [30, 20, 0], "components": [{"class": "Light"}]},
+      {"name": "World", "components": [{"class": "RenderSettings", "fields": {"fog": true,
+        "fogMode": "Linear", "fogStartDistance": 0, "fogEndDistance": 5, "fogColor": "#0000ff",
+        "ambientLight": [0.3, 0.3, 0.3], "sun": "Sun"}}]}
+    ]})");
+    eng::SurfaceHooks hooks{"void surfaceVertex(vec3 world, float eyeDistance) {}",
+                            "vec4 surfaceColor() {\n"
+                            "    return vec4(vColor.rgb * sunLight(normalize(vNormal)), 1.0);\n"
+                            "}\n"};
+    auto own = std::make_shared<eng::Shader>("test/own surface",
+                                             std::vector<eng::ShaderPass>{eng::surfacePass(hooks)});
+    own->receivesShadows = true;
+    std::shared_ptr<eng::Material> materials[2] = {eng::Material::create("lit"),
+                                                   std::make_shared<eng::Material>(own)};
+    for (int i = 0; i < 2; ++i) {
+        eng::Object* o = engine().createObject("Card");
+        o->transform().setPosition({i == 0 ? -0.6f : 0.6f, 0, 0});
+        o->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
+        o->addComponent<eng::MeshRenderer>()->materials = {materials[i]};
+    }
+    eng::LogCapture log;
+    step();
+    eng::Image img;
+    ASSERT_TRUE(render().readScreen(img));
+    Color a = img.average(20, 14, 4, 4), b = img.average(40, 14, 4, 4);
+    EXPECT_GT(a.r, 0.05f) << "the cards are in view";
+    EXPECT_GT(a.b, a.r + 0.2f) << "fogged: the fog is blue, the cards grey";
+    EXPECT_NEAR(a.r, b.r, 0.01f);
+    EXPECT_NEAR(a.g, b.g, 0.01f);
+    EXPECT_NEAR(a.b, b.b, 0.01f);
+    for (auto& line : log.lines())
+        EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+}
+
 } // namespace
 } // namespace offroad::testing

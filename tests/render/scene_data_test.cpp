@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/fields/targetTexture", "1 to 8192"},
         BadField{"RenderSettings", R"({"fogMode": "Thick"})", "/fields/fogMode", "\"Linear\""}));
 
-TEST(TextureSpecs, PngAssetsLoadOnceAndStayShared) {
+TEST(TextureSources, PngAssetsLoadOnceAndStayShared) {
     auto a = eng::Texture::load("images/button.png"); // made by tools/imagegen
     ASSERT_TRUE(a);
     EXPECT_GT(a->width(), 8);
@@ -170,7 +170,7 @@ TEST(Images, OnlyPngsOfASensibleSizeAreDecoded) {
     }
 }
 
-TEST(TextureSpecs, SolidColoursAndMissingFiles) {
+TEST(TextureSources, SolidColoursAndMissingFiles) {
     eng::LogCapture log;
     auto t = eng::Texture::fromSource("solid:#ff000080");
     ASSERT_TRUE(t);

@@ -86,7 +86,7 @@ TEST_F(CarContacts, ContactPointsAreKeptInBothFrames) {
     car->onCollisionBegin(knock(3, {{1, 0.2f, 0.5f}, {0.5f, 0, -1}}));
     EXPECT_NEAR(car->contPointCoord.x, 0.5f, 1e-4f);
     EXPECT_NEAR(car->contPointCoord.z, -1.0f, 1e-4f);
-    EXPECT_TRUE(car->point == jeep->transform().transformPoint({0.5f, 0, -1}));
+    EXPECT_TRUE(nearlyEqual(car->point, jeep->transform().transformPoint({0.5f, 0, -1})));
     // A knock reported without contact points reuses the previous point.
     float before = car->hitPoints;
     car->onCollisionBegin(knock(3, {}));
@@ -187,7 +187,8 @@ TEST_F(CarContacts, CrashSoundsPlayAtTheirPlaceOrNotAtAll) {
     sounds->sounds = {clip, clip, clip};
     sounds->onTriggerBegin(zone("Mud"));
     EXPECT_EQ(engine().roots().size(), objectsBefore + 1) << "a one-shot at the jeep";
-    EXPECT_TRUE(engine().roots().back()->transform().position() == jeep->transform().position());
+    EXPECT_TRUE(
+        nearlyEqual(engine().roots().back()->transform().position(), jeep->transform().position()));
 }
 
 TEST_F(CarContacts, ZonesAreNoticedThroughThePhysicsWorld) {

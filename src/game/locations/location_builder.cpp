@@ -107,7 +107,7 @@ void LocationBuilder::describe(Fields<LocationBuilder>& f) {
 void LocationBuilder::onCreate() {
     auto t0 = std::chrono::steady_clock::now();
     location_ = generateLocation(design());
-    const BiomeLook& look = biomeLook(biome);
+    const BiomeLook& look = biomeLook(engine(), biome);
     // Everything below is created first and started together, with its data in place.
     engine().beginDeferredCreation();
     buildTerrain(look);

@@ -41,6 +41,8 @@ enum GroundMaterial : uint8_t {
     kIce = 6,
     kMaterialCount = 7
 };
+// The materials' names in data ("grass", "mud", "snow", "rock", "sand", "track", "ice").
+std::span<const char* const> enumNames(GroundMaterial);
 
 // A designer's description of one location: everything else is generated from it.
 struct LocationDesign {

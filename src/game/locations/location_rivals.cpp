@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/data/object_builder.h"
 #include "platform/physics/ground_surface.h"
+#include "platform/physics/physics_world.h"
 #include "vehicles/car_bot_script.h"
 #include "vehicles/way_point_script.h"
 
@@ -18,10 +19,12 @@ namespace {
 constexpr int kRivalLooks = 5; // prefabs Rivals/rivalJeep1Prefab .. 5
 }
 
-// The grip of the track's surface (the built-in figures of the ground surfaces).
+// The grip of the track's surface, as the physics world has it from its data.
 float LocationBuilder::trackGrip() const {
-    SurfaceTable surfaces;
-    return surfaces.at(surfaces.resolve(biomeLook(biome).surfaces[kTrack])).grip;
+    const PhysicsWorld* world = engine().service<PhysicsWorld>();
+    if (!world) return GroundSurface{}.grip;
+    const SurfaceTable& surfaces = world->surfaces();
+    return surfaces.at(surfaces.resolve(biomeLook(engine(), biome).surfaces[kTrack])).grip;
 }
 
 void LocationBuilder::placeRivals() {

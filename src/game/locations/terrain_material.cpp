@@ -16,63 +16,21 @@ namespace {
 
 const char* kShaderName = "offroad/terrain";
 
-const char* kVertexHead = R"(
-in vec3 aPosition;
-in vec3 aNormal;
-in vec4 aColor;
-in vec2 aTexCoord;
+// The ground's own outputs: four detail weights (carried in both UV sets)
+// and the distance its grain fades over.
+const char* kVertexHook = R"(
 in vec2 aTexCoord2;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vWeights;   // mud, snow, rock, sand; grass is the rest
-out vec3 vFogShadow; // x: surface colour left after fog; y: shadow fade; z: metres to the eye
-#ifdef SHADOWS
-uniform mat4 uShadowMatrix;
-uniform vec2 uShadowTexel;
-uniform float uShadowDistance;
-out vec3 vShadowPos;
-#endif
-
-)";
-
-// After the engine's fog factor.
-const char* kVertexTail = R"(
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
-    vColor = aColor;
+out vec4 vWeights; // mud, snow, rock, sand; grass is the rest
+out float vEyeDistance;
+void surfaceVertex(vec3 world, float eyeDistance) {
     vWeights = vec4(aTexCoord, aTexCoord2);
-    float d = length(world.xyz - uCameraPos);
-    vFogShadow.x = fogFactor(d);
-    vFogShadow.z = d;
-#ifdef SHADOWS
-    vShadowPos = (uShadowMatrix * vec4(world.xyz + vNormal * (uShadowTexel.y * 1.5), 1.0)).xyz;
-    vFogShadow.y = clamp((uShadowDistance - d) / (uShadowDistance * 0.15), 0.0, 1.0);
-#else
-    vFogShadow.y = 0.0;
-#endif
-    gl_Position = uViewProj * world;
+    vEyeDistance = eyeDistance;
 }
 )";
 
-const char* kFragmentHead = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
+const char* kColorHook = R"(
 in vec4 vWeights;
-in vec3 vFogShadow;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
+in float vEyeDistance;
 uniform sampler2D _Grain; // the grey grain of grass, mud, snow and rock in r, g, b, a
 uniform sampler2D _Sand;
 uniform float _DetailScale; // texture repeats per metre
@@ -81,13 +39,8 @@ uniform vec4 _LampPos;      // headlamps (shared values): xyz world position, w 
 uniform vec4 _LampDir;      // xyz the beam's axis, w cosine of its edge angle
 uniform vec4 _LampColor;    // rgb colour times intensity
 uniform float _LampOn;      // 1 while a jeep's headlamps shine
-out vec4 fragColor;
-)";
 
-// After the sun's shadow lookup (the engine's own).
-const char* kFragmentTail = R"(
-
-void main() {
+vec4 surfaceColor() {
     vec2 uv = vWorldPos.xz * _DetailScale;
     vec4 w = clamp(vWeights, 0.0, 1.0);
     float wg = max(1.0 - w.x - w.y - w.z - w.w, 0.0);
@@ -95,10 +48,9 @@ void main() {
     float g = g4.r * wg + g4.g * w.x + g4.b * w.y + g4.a * w.z + texture(_Sand, uv).r * w.w;
     vec3 grain = vec3(g * 2.0 / max(wg + w.x + w.y + w.z + w.w, 1e-3));
     // Far away the grain fades to its average, which hides the tiling.
-    grain = mix(grain, vec3(1.0), clamp(vFogShadow.z / max(_DetailFade, 1.0), 0.0, 0.75));
+    grain = mix(grain, vec3(1.0), clamp(vEyeDistance / max(_DetailFade, 1.0), 0.0, 0.75));
     vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, -uSunDirection), 0.0);
-    vec3 light = uAmbient + uSunColor * (ndl > 0.0 ? ndl * sunShadow() : 0.0);
+    vec3 light = sunLight(n);
     if (_LampOn > 0.5) {
         vec3 toP = vWorldPos - _LampPos.xyz;
         float dist = length(toP);
@@ -107,18 +59,15 @@ void main() {
         float fall = clamp(1.0 - dist / max(_LampPos.w, 1.0), 0.0, 1.0);
         light += _LampColor.rgb * cone * fall * fall * (0.35 + max(dot(n, -l), 0.0));
     }
-    vec3 c = vColor.rgb * grain * light;
-    fragColor = vec4(mix(uFogColor, c, vFogShadow.x), 1.0);
+    return vec4(vColor.rgb * grain * light, 1.0);
 }
 )";
 
 std::shared_ptr<Shader> terrainShader() {
     if (auto s = Shader::find(kShaderName)) return s;
-    ShaderPass pass;
-    pass.name = "Forward";
-    pass.vertexSource = std::string(kVertexHead) + fogFactorGlsl() + kVertexTail;
-    pass.fragmentSource = std::string(kFragmentHead) + sunShadowGlsl() + kFragmentTail;
-    auto s = std::make_shared<Shader>(kShaderName, std::vector<ShaderPass>{pass}, kQueueGeometry);
+    auto s = std::make_shared<Shader>(
+        kShaderName, std::vector<ShaderPass>{surfacePass({kVertexHook, kColorHook})},
+        kQueueGeometry);
     s->receivesShadows = true;
     Shader::add(s);
     return s;

@@ -147,6 +147,10 @@ size_t readArrayLength(const Json& j, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("an array", j);
     return j.size();
 }
+void readArrayLength(const Json& j, size_t exactly, LoadContext& ctx) {
+    if (!j.is_array() || j.size() != exactly)
+        ctx.fail("an array of " + std::to_string(exactly) + " values", j);
+}
 const Json& arrayElement(const Json& j, size_t i) {
     return j[i];
 }

@@ -8,6 +8,7 @@
 #include "platform/math/rect.h"
 #include "platform/math/vec2.h"
 
+#include <array>
 #include <concepts>
 #include <span>
 #include <string>
@@ -46,8 +47,9 @@ void writeValue(const Rect& v, Json& out);
 // Fails unless a number (or each number of an array) lies in [lo, hi].
 void checkRange(const Json& j, double lo, double hi, LoadContext& ctx);
 
-// The length of an array; anything else fails.
+// The length of an array; anything else fails, as does another length than `exactly`.
 size_t readArrayLength(const Json& j, LoadContext& ctx);
+void readArrayLength(const Json& j, size_t exactly, LoadContext& ctx);
 const Json& arrayElement(const Json& j, size_t i);
 // Makes `out` an empty array, then appends elements to it.
 void writeEmptyArray(Json& out);
@@ -101,6 +103,22 @@ void readValue(const Json& j, std::vector<E>& v, LoadContext& ctx) {
 }
 template <class E>
 void writeValue(const std::vector<E>& v, Json& out) {
+    writeEmptyArray(out);
+    for (auto& e : v)
+        writeValue(e, appendElement(out));
+}
+
+// A fixed-size array: a JSON array of exactly N values.
+template <class E, size_t N>
+void readValue(const Json& j, std::array<E, N>& v, LoadContext& ctx) {
+    readArrayLength(j, N, ctx);
+    for (size_t i = 0; i < N; ++i) {
+        PathScope s(ctx, i);
+        readValue(arrayElement(j, i), v[i], ctx);
+    }
+}
+template <class E, size_t N>
+void writeValue(const std::array<E, N>& v, Json& out) {
     writeEmptyArray(out);
     for (auto& e : v)
         writeValue(e, appendElement(out));

@@ -30,13 +30,16 @@ struct Color {
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
 
-    // Equal when the sum of squared component differences is below 1e-10.
-    bool operator==(const Color& o) const {
-        Color d = *this - o;
-        return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f;
-    }
-    bool operator!=(const Color& o) const { return !(*this == o); }
+    // Exact, component by component; nearlyEqual allows for rounding.
+    bool operator==(const Color& o) const = default;
 };
+
+// Equal but for rounding: the four components no further apart than `tolerance`
+// (as a distance in RGBA).
+inline bool nearlyEqual(Color a, Color b, float tolerance = 1e-5f) {
+    Color d = a - b;
+    return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a <= tolerance * tolerance;
+}
 
 // Component-wise interpolation, fraction clamped to [0, 1].
 inline Color lerp(Color a, Color b, float t) {

@@ -33,7 +33,8 @@ struct Quat {
         Vec3 t = q.cross(v) * 2.0f;
         return v + t * w + q.cross(t);
     }
-    bool operator==(const Quat& o) const { return std::fabs(dot(o)) > 1.0f - 1e-6f; }
+    // Exact, component by component (q and -q differ); sameRotation compares turns.
+    bool operator==(const Quat& o) const = default;
 
     float dot(const Quat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     Quat inverse() const { return {-x, -y, -z, w}; }
@@ -49,5 +50,10 @@ Quat slerpUnclamped(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.
 float angleBetween(const Quat& a, const Quat& b);
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
+// The same turn but for rounding (q and -q are one turn): |a . b| within `tolerance`
+// of 1; the default allows about 0.16 degrees.
+inline bool sameRotation(const Quat& a, const Quat& b, float tolerance = 1e-6f) {
+    return std::fabs(a.dot(b)) > 1.0f - tolerance;
+}
 
 } // namespace eng

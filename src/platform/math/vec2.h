@@ -24,9 +24,16 @@ struct Vec2 {
         y -= o.y;
         return *this;
     }
-    bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
+    // Exact, component by component; nearlyEqual allows for rounding.
+    bool operator==(const Vec2& o) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     float dot(Vec2 o) const { return x * o.x + y * o.y; }
 };
+
+// Equal but for rounding: no further apart than `tolerance`.
+inline bool nearlyEqual(Vec2 a, Vec2 b, float tolerance = 1e-5f) {
+    Vec2 d = a - b;
+    return d.dot(d) <= tolerance * tolerance;
+}
 
 } // namespace eng

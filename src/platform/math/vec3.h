@@ -44,9 +44,8 @@ struct Vec3 {
         return *this;
     }
 
-    // Approximate equality: squared distance below 1e-10.
-    bool operator==(const Vec3& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
-    bool operator!=(const Vec3& o) const { return !(*this == o); }
+    // Exact, component by component; nearlyEqual allows for rounding.
+    bool operator==(const Vec3& o) const = default;
 
     constexpr float dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
     constexpr Vec3 cross(Vec3 o) const {
@@ -71,6 +70,11 @@ constexpr Vec3 operator*(float s, Vec3 v) {
 
 inline float distance(Vec3 a, Vec3 b) {
     return (a - b).magnitude();
+}
+
+// Equal but for rounding: no further apart than `tolerance`.
+inline bool nearlyEqual(Vec3 a, Vec3 b, float tolerance = 1e-5f) {
+    return (a - b).sqrMagnitude() <= tolerance * tolerance;
 }
 
 // Linear interpolation with the fraction clamped to [0, 1].

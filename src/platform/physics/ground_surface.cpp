@@ -9,12 +9,8 @@
 namespace eng {
 
 SurfaceTable::SurfaceTable() {
-    // Built in, so a game without the data file still drives; the file can override each.
-    surfaces_ = {
-        {"default", 1.0f, 0.015f}, {"asphalt", 1.0f, 0.012f}, {"rock", 0.95f, 0.02f},
-        {"grass", 0.8f, 0.04f},    {"sand", 0.65f, 0.12f},    {"mud", 0.55f, 0.15f},
-        {"snow", 0.4f, 0.06f},
-    };
+    // The rest come from the data file; without it every collider drives on this one.
+    surfaces_.push_back(GroundSurface{"default"});
 }
 
 int SurfaceTable::indexOf(const std::string& name) const {

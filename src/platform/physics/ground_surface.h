@@ -18,7 +18,8 @@ struct GroundSurface {
 // that name none (or an unknown one).
 class SurfaceTable {
 public:
-    // Starts with the built-in surfaces (default, asphalt, grass, mud, snow, rock, sand).
+    // Starts with the default surface only (grip 1, rolling drag 0.015); the others
+    // come from loadJson.
     SurfaceTable();
 
     // The index of a surface by name, or -1.

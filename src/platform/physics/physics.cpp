@@ -24,6 +24,9 @@ void installPhysics(Engine& engine) {
         } catch (const DataError& e) {
             Log::error(e.what());
         }
+    } else {
+        Log::error(std::string("physics: ") + file +
+                   " not found; every ground drives as the default");
     }
     engine.addSystem(world);
     engine.setService<PhysicsWorld>(world);

@@ -29,11 +29,9 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform vec4 _MainTex_ST;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vUV;
 out vec2 vFogShadow; // x: how much of the surface colour survives the fog; y: shadow fade
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
@@ -44,16 +42,15 @@ out vec3 vShadowPos;
 
 )";
 
-const char* kSurfaceVertexTail = R"(
-vec2 surfaceUV(vec3 world);
-
+// After the surface's own vertex hook.
+const char* kSurfaceVertexMain = R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vColor = aColor;
-    vUV = surfaceUV(world.xyz);
     float d = length(world.xyz - uCameraPos);
+    surfaceVertex(world.xyz, d);
     vFogShadow.x = fogFactor(d);
 #ifdef SHADOWS
     // Offset along the normal by a texel or so, against self-shadowing stripes.
@@ -66,16 +63,17 @@ void main() {
 }
 )";
 
-const std::string kSurfaceVertex =
-    std::string(kSurfaceVertexHead) + kFogFactor + kSurfaceVertexTail;
-
 const char* kMeshUV = R"(
-vec2 surfaceUV(vec3 world) { return aTexCoord * _MainTex_ST.xy + _MainTex_ST.zw; }
+uniform vec4 _MainTex_ST;
+out vec2 vUV;
+void surfaceVertex(vec3 world, float eyeDistance) { vUV = aTexCoord * _MainTex_ST.xy + _MainTex_ST.zw; }
 )";
 
 // Terrain tiles its detail texture by world position (metres).
 const char* kWorldUV = R"(
-vec2 surfaceUV(vec3 world) { return world.xz * _MainTex_ST.xy + _MainTex_ST.zw; }
+uniform vec4 _MainTex_ST;
+out vec2 vUV;
+void surfaceVertex(vec3 world, float eyeDistance) { vUV = world.xz * _MainTex_ST.xy + _MainTex_ST.zw; }
 )";
 
 // An untextured material skips the texture fetch (NO_MAINTEX, set by the renderer).
@@ -83,7 +81,7 @@ vec2 surfaceUV(vec3 world) { return world.xz * _MainTex_ST.xy + _MainTex_ST.zw; 
     "#ifdef NO_MAINTEX\n#define MAIN_TEX(uv) vec4(1.0)\n#else\n#define MAIN_TEX(uv) "              \
     "texture(_MainTex, uv)\n#endif\n"
 
-// The sun's shadow lookup, shared with shaders written outside the engine.
+// The sun's shadow lookup: 1 lit .. 0 in full shadow.
 const char* kSunShadow = R"(
 #ifdef SHADOWS
 in vec3 vShadowPos;
@@ -116,7 +114,6 @@ precision highp sampler2DShadow;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUV;
 in vec2 vFogShadow;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -133,29 +130,36 @@ vec3 sunLight(vec3 n) {
 vec3 applyFog(vec3 c) { return mix(uFogColor, c, vFogShadow.x); }
 )";
 
-const std::string kLighting = std::string(kLightingHead) + kSunShadow + kLightingTail;
+// After the surface's own colour hook.
+const char* kSurfaceFragmentMain = R"(
+void main() {
+    vec4 c = surfaceColor();
+    fragColor = vec4(applyFog(c.rgb), c.a);
+}
+)";
 
-const char* kLitFragment = R"(
+const char* kLitColor = R"(
+in vec2 vUV;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _BackColor;
 uniform vec4 _IllumColor;
 uniform float _IllumAmount;
-void main() {
+vec4 surfaceColor() {
     vec4 tint = gl_FrontFacing ? _Color : _BackColor;
     vec4 base = MAIN_TEX(vUV) * vColor * tint;
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec3 c = base.rgb * sunLight(n) + _IllumColor.rgb * _IllumAmount;
-    fragColor = vec4(applyFog(c), base.a);
+    return vec4(base.rgb * sunLight(n) + _IllumColor.rgb * _IllumAmount, base.a);
 }
 )";
 
-const char* kTerrainFragment = R"(
+const char* kTerrainColor = R"(
+in vec2 vUV;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-void main() {
+vec4 surfaceColor() {
     vec3 base = vColor.rgb * _Color.rgb * MAIN_TEX(vUV).rgb;
-    fragColor = vec4(applyFog(base * sunLight(normalize(vNormal))), 1.0);
+    return vec4(base * sunLight(normalize(vNormal)), 1.0);
 }
 )";
 
@@ -282,8 +286,7 @@ ShaderPass pass(const char* name, std::string vertex, std::string fragment) {
 }
 
 std::shared_ptr<Shader> lit(const std::string& name, bool transparent) {
-    ShaderPass p = pass("Forward", std::string(kSurfaceVertex) + kMeshUV,
-                        std::string(kLighting) + kLitFragment);
+    ShaderPass p = surfacePass({kMeshUV, kLitColor});
     if (transparent) {
         p.blend = BlendMode::Alpha;
         p.zWrite = false;
@@ -325,6 +328,13 @@ const char* fogFactorGlsl() {
     return kFogFactor;
 }
 
+ShaderPass surfacePass(const SurfaceHooks& hooks) {
+    return pass("Forward",
+                std::string(kSurfaceVertexHead) + kFogFactor + hooks.vertex + kSurfaceVertexMain,
+                std::string(kLightingHead) + kSunShadow + kLightingTail + hooks.color +
+                    kSurfaceFragmentMain);
+}
+
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     std::vector<std::shared_ptr<Shader>> out;
     out.push_back(lit("lit", false));
@@ -333,10 +343,7 @@ std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     out.push_back(unlit("unlit/transparent", true));
 
     auto terrain = std::make_shared<Shader>(
-        "terrain",
-        std::vector<ShaderPass>{pass("Forward", std::string(kSurfaceVertex) + kWorldUV,
-                                     std::string(kLighting) + kTerrainFragment)},
-        kQueueGeometry);
+        "terrain", std::vector<ShaderPass>{surfacePass({kWorldUV, kTerrainColor})}, kQueueGeometry);
     terrain->receivesShadows = true;
     out.push_back(terrain);
 

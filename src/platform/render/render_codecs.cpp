@@ -63,7 +63,7 @@ const EnumName<RenderTextureFormat> kFormats[] = {{"Default", RenderTextureForma
                                                   {"ARGB32", RenderTextureFormat::ARGB32},
                                                   {"ARGBHalf", RenderTextureFormat::ARGBHalf}};
 
-std::shared_ptr<TextureBase> textureFromSpec(const Json& j, LoadContext& ctx) {
+std::shared_ptr<TextureBase> textureFromSource(const Json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (!j.is_string())
         ctx.fail("a texture path, \"solid:#rrggbb\", \"cube:#rrggbbaa\", \"rt:NAME\" or null", j);
@@ -92,7 +92,7 @@ void readProperty(Material& m, const std::string& key, const Json& value, LoadCo
         readValue(value, c, ctx);
         m.setColor(key, c);
     } else if (value.is_string() || value.is_null()) {
-        m.setTexture(key, textureFromSpec(value, ctx));
+        m.setTexture(key, textureFromSource(value, ctx));
     } else if (value.is_array() && value.size() >= 2 && value.size() <= 4) {
         std::array<float, 4> v{0, 0, 0, value.size() == 3 ? 1.0f : 0.0f};
         for (size_t i = 0; i < value.size(); ++i) {
@@ -131,7 +131,7 @@ void writeValue(const std::shared_ptr<Texture>& v, Json& out) {
 }
 
 void readValue(const Json& j, std::shared_ptr<TextureBase>& v, LoadContext& ctx) {
-    v = textureFromSpec(j, ctx);
+    v = textureFromSource(j, ctx);
 }
 
 void writeValue(const std::shared_ptr<TextureBase>& v, Json& out) {
@@ -265,7 +265,7 @@ std::shared_ptr<Material> materialFromJson(const Json& j, LoadContext& ctx) {
             readValue(value, c, ctx);
             m->setColor(c);
         } else if (key == "texture") {
-            m->setMainTexture(textureFromSpec(value, ctx));
+            m->setMainTexture(textureFromSource(value, ctx));
         } else if (key == "textureScale") {
             Vec2 sc;
             readValue(value, sc, ctx);

@@ -111,13 +111,28 @@ private:
 // The built-in shaders' definitions (builtin_shaders.cpp).
 std::vector<std::shared_ptr<Shader>> makeBuiltinShaders();
 
-// GLSL of the sun's shadow lookup, `float sunShadow()` (1 unlit by shadow .. 0 in
-// full shadow), with its inputs; for our own shaders that receive the sun's shadows.
-// It reads vShadowPos and vFogShadow.y (the shadow fade) from the vertex stage and
-// compiles to a constant 1 without SHADOWS.
+// A lit surface's own part of its forward pass. The engine's part does the rest, the
+// same for every surface: position, normal, vertex colour, the fog and the sun's
+// shadow coordinates per vertex, the sun's light with its shadow, and the fog per pixel.
+struct SurfaceHooks {
+    // Vertex GLSL: `void surfaceVertex(vec3 world, float eyeDistance)` (world position,
+    // metres to the eye), writing the surface's own outputs, with their declarations.
+    // The attributes aPosition, aNormal, aColor and aTexCoord are declared already.
+    std::string vertex;
+    // Fragment GLSL: `vec4 surfaceColor()`, the lit colour before fog, and alpha. It may
+    // read vWorldPos, vNormal, vColor (interpolated) and call `vec3 sunLight(vec3 n)`
+    // (ambient plus the shadowed sun on a unit normal) and `float sunShadow()`.
+    std::string color;
+};
+
+// The forward pass of a lit surface made of the engine's stages around the hooks.
+ShaderPass surfacePass(const SurfaceHooks& hooks);
+
+// The engine's snippets on their own, for shader assets that write their whole
+// stages: `float sunShadow()` (1 lit .. 0 in full shadow; reads vShadowPos and
+// vFogShadow.y, a constant 1 without SHADOWS) and `float fogFactor(float metres)`
+// (1 no fog .. 0 all fog) with their uniforms.
 const char* sunShadowGlsl();
-// GLSL of `float fogFactor(float metres)` (1 no fog .. 0 all fog) with its uniform,
-// for our own vertex shaders that fog like the built-in ones.
 const char* fogFactorGlsl();
 
 } // namespace eng

@@ -71,10 +71,6 @@ public:
     Wrap wrap = Wrap::Repeat;
     bool mipmaps = true;
 
-    // Renderer-private handle (the GL texture name) and the version it holds; 0 until uploaded.
-    uint32_t gpuHandle = 0;
-    uint64_t gpuVersion = 0;
-
     // Where it came from: the asset path or description it was made from (empty when made in code).
     const std::string& source() const { return source_; }
 

@@ -30,6 +30,9 @@ namespace eng::detail {
 struct BodyState;
 struct ColliderState;
 
+// The size of a transform's scale on each axis (a mirrored object is not inside out).
+btVector3 absScale(const Transform& t);
+
 // Collision filter groups. Pairs need each side's group in the other's mask.
 enum : int {
     kGroupDynamic = 1,
@@ -235,6 +238,8 @@ private:
     void writeBack();
     void restoreSafeState(BodyState& b);
     void updateWheels(float dt);
+    void suspendWheel(WheelCollider& w, WheelScratch& ws, float gravity, float dt);
+    void driveWheel(WheelCollider& w, const WheelScratch& ws, float dt);
     void detectJointChanges();
     void dropConstraints();
     void buildJoints();

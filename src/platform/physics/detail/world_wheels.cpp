@@ -90,6 +90,103 @@ float resist(float spin, float torque, float inertia, float dt) {
     return spin > 0 ? spin - loss : spin + loss;
 }
 
+// A standing tyre over one step: the wheel's state, its contact and the share of its
+// body it moves.
+struct TyreStep {
+    float motor = 0, brake = 0;            // N m
+    float radius = 0.5f;                   // m
+    float inertia = 1;                     // kg m^2
+    float spin = 0;                        // rad/s at the start of the step
+    float load = 0;                        // N pressing the tyre on the ground
+    float vLong = 0, vLat = 0;             // contact velocity over the ground, m/s
+    float gravityLong = 0, gravityLat = 0; // gravity along and across the ground, m/s^2
+    float massLong = 1, massLat = 1;       // kg of the body the wheel moves each way
+};
+
+// What the tyre does over the step: forces along and across the ground and rolling
+// drag (N), the slips it ends with (m/s), and the wheel's spin at the end (rad/s).
+struct TyreForces {
+    float along = 0, across = 0, rolling = 0;
+    float slipAlong = 0, slipAcross = 0;
+    float spin = 0;
+};
+
+TyreForces solveTyreStep(const WheelCollider& w, const GroundSurface& surface, const TyreStep& t,
+                         float dt) {
+    float loadGrip = t.load * std::max(0.0f, finiteOr(surface.grip, 1));
+    float hold = clamp01(1.0f - std::sqrt(t.vLong * t.vLong + t.vLat * t.vLat) / kHoldSpeed);
+    TyreGrip gripLong = gripOf(w.forwardFriction, hold, loadGrip);
+    TyreGrip gripLat = gripOf(w.sidewaysFriction, hold, loadGrip);
+
+    // Velocities as they would be at the end of the step without the tyre.
+    float vLatNext = t.vLat + t.gravityLat * dt;
+    float vLongNext = t.vLong + t.gravityLong * dt;
+
+    // Slips are measured in m/s up to kSlipReference of rolling speed, scaled down above.
+    const float measure = kSlipReference / std::max(std::fabs(t.vLong), kSlipReference);
+
+    // Across: the tyre pushes against the sideways sliding.
+    float slipLat = 0;
+    float fLat = -solveTyre(vLatNext * measure, measure * dt / t.massLat, gripLat, slipLat);
+
+    // Rolling drag: a force against the rolling, fading out towards standstill (it
+    // never holds a car), and never more than stops the rolling this step.
+    float rollingDrag = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * t.load *
+                        std::min(1.0f, std::fabs(vLongNext) / kRollingFade);
+    float fRolling =
+        -std::copysign(std::min(rollingDrag, t.massLong * std::fabs(vLongNext) / dt), vLongNext);
+    vLongNext += fRolling * dt / t.massLong;
+
+    // Along: first try a wheel held still by its brake, then a turning wheel.
+    float fLong = 0, slipLong = 0;
+    bool locked = false;
+    float brakeTorque = 0; // the brake's torque on a turning wheel
+    if (t.brake > 0) {
+        float f = solveTyre(-vLongNext * measure, measure * dt / t.massLong, gripLong, slipLong);
+        // What the brake must give for the wheel to end the step at rest.
+        float needed = -t.inertia * t.spin / dt - t.motor + t.radius * f;
+        if (std::fabs(needed) <= t.brake) {
+            locked = true;
+            fLong = f;
+        } else {
+            // It cannot: the wheel turns, the brake slipping at its full torque.
+            brakeTorque = needed > 0 ? t.brake : -t.brake;
+        }
+    }
+    if (!locked) {
+        float freeSpin = t.spin + dt * (t.motor + brakeTorque) / t.inertia;
+        float removes = dt * (t.radius * t.radius / t.inertia + 1.0f / t.massLong);
+        fLong = solveTyre((freeSpin * t.radius - vLongNext) * measure, removes * measure, gripLong,
+                          slipLong);
+    }
+    // Both directions share one grip budget (an ellipse of the two capacities).
+    float capLong = gripLong.force(std::fabs(slipLong));
+    float capLat = gripLat.force(std::fabs(slipLat));
+    if (capLong > 0 && capLat > 0) {
+        float u = fLong / capLong, v = fLat / capLat;
+        float q = u * u + v * v;
+        if (q > 1) {
+            float k = 1.0f / std::sqrt(q);
+            fLong *= k;
+            fLat *= k;
+        }
+    }
+    float newSpin = 0;
+    if (!locked) {
+        newSpin = t.spin + dt * (t.motor + brakeTorque - t.radius * fLong) / t.inertia;
+        // A slipping brake slows the wheel but never turns it backwards.
+        if (brakeTorque != 0 && (newSpin > 0) == (brakeTorque > 0)) newSpin = 0;
+    }
+    TyreForces out;
+    out.along = fLong;
+    out.across = fLat;
+    out.rolling = fRolling;
+    out.slipAlong = slipLong;
+    out.slipAcross = slipLat;
+    out.spin = newSpin;
+    return out;
+}
+
 } // namespace
 
 // The wheel's mount point in the world. For a wheel right under its body's object
@@ -117,225 +214,175 @@ void WorldImpl::updateWheels(float dt) {
         b->groundedWheels = b->brakedWheels = 0;
     const float g = gravity_.length();
 
-    // Pass 1: suspension of every wheel, and how many of each body's wheels stand.
-    for (size_t i = 0; i < wheels_.size(); ++i) {
-        WheelCollider& w = *wheels_[i];
-        WheelScratch& ws = wheelScratch_[i];
-        ws.active = false;
-        BodyState* b = w.body_ ? w.body_->state_ : nullptr;
-        if (!b || !b->rigid || !b->inWorld) {
-            w.grounded_ = false;
-            continue;
-        }
-        if (!std::isfinite(w.motorTorque) || !std::isfinite(w.brakeTorque) ||
-            !std::isfinite(w.steerAngle)) {
-            warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
-                                             "' was given a non-finite torque or steer angle; "
-                                             "it is treated as 0");
-        }
-        float motor = finiteOr(w.motorTorque, 0);
-        float brake = std::max(0.0f, finiteOr(w.brakeTorque, 0));
-        float steer = finiteOr(w.steerAngle, 0);
-        bool changed = motor != w.lastMotor_ || brake != w.lastBrake_ || steer != w.lastSteer_;
-        if (steer != w.lastSteer_) {
-            w.steerSin_ = std::sin(steer * kDeg2Rad);
-            w.steerCos_ = std::cos(steer * kDeg2Rad);
-        }
-        w.lastMotor_ = motor;
-        w.lastBrake_ = brake;
-        w.lastSteer_ = steer;
-        btRigidBody& r = *b->rigid;
-        if (!b->kinematic && (changed || motor != 0) && !r.isActive()) r.activate(true);
-        if (!b->kinematic && !r.isActive()) continue; // asleep: keep the last state
-        ws.active = true;
+    for (size_t i = 0; i < wheels_.size(); ++i)
+        suspendWheel(*wheels_[i], wheelScratch_[i], g, dt);
+    for (size_t i = 0; i < wheels_.size(); ++i)
+        driveWheel(*wheels_[i], wheelScratch_[i], dt);
+}
 
-        const btTransform& tr = r.getWorldTransform();
-        btVector3 up = tr.getBasis().getColumn(1);
-        btVector3 mount = mountPoint(w, *b);
-        float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
-        float travel = std::max(0.0f, finiteOr(w.suspensionDistance, 0));
-        float reach = travel + radius;
-        ray_.reset(&r, kAllLayers, false);
-        world_.rayTest(mount, mount - up * reach, ray_);
-        float previous = w.grounded_ ? w.compression_ : 0.0f;
-        if (!ray_.hasHit() || !isFinite(mount)) {
-            w.grounded_ = false;
-            w.compression_ = 0;
-            ws.load = 0;
-            continue;
-        }
-        float distance = ray_.m_closestHitFraction * reach;
-        float compression = std::clamp(reach - distance, 0.0f, travel);
-        ws.point = mount - up * distance;
-        ws.normal = ray_.normal.length2() > 0 ? ray_.normal.normalized() : up;
-        ws.ground = ray_.m_collisionObject;
-        ws.collider = ray_.hitCollider;
-        const SuspensionSpring& spring = w.suspensionSpring;
-        float weightShare = b->useGravity ? b->mass * g / std::max(1, b->wheelCount) : 0.0f;
-        float target = std::clamp(finiteOr(spring.targetPosition, 0), 0.0f, 1.0f) * travel;
-        float force = weightShare + finiteOr(spring.spring, 0) * (compression - target) +
-                      finiteOr(spring.damper, 0) * (compression - previous) / dt;
-        ws.load = std::max(0.0f, finiteOr(force, 0));
-        w.grounded_ = true;
-        w.compression_ = compression;
-        ++b->groundedWheels;
-        if (brake > 0) ++b->brakedWheels;
+// Pass 1: the wheel's suspension (its ray, compression and load), and whether it
+// counts among its body's standing and braked wheels.
+void WorldImpl::suspendWheel(WheelCollider& w, WheelScratch& ws, float g, float dt) {
+    ws.active = false;
+    BodyState* b = w.body_ ? w.body_->state_ : nullptr;
+    if (!b || !b->rigid || !b->inWorld) {
+        w.grounded_ = false;
+        return;
+    }
+    if (!std::isfinite(w.motorTorque) || !std::isfinite(w.brakeTorque) ||
+        !std::isfinite(w.steerAngle)) {
+        warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
+                                         "' was given a non-finite torque or steer angle; "
+                                         "it is treated as 0");
+    }
+    float motor = finiteOr(w.motorTorque, 0);
+    float brake = std::max(0.0f, finiteOr(w.brakeTorque, 0));
+    float steer = finiteOr(w.steerAngle, 0);
+    bool changed = motor != w.lastMotor_ || brake != w.lastBrake_ || steer != w.lastSteer_;
+    if (steer != w.lastSteer_) {
+        w.steerSin_ = std::sin(steer * kDeg2Rad);
+        w.steerCos_ = std::cos(steer * kDeg2Rad);
+    }
+    w.lastMotor_ = motor;
+    w.lastBrake_ = brake;
+    w.lastSteer_ = steer;
+    btRigidBody& r = *b->rigid;
+    if (!b->kinematic && (changed || motor != 0) && !r.isActive()) r.activate(true);
+    if (!b->kinematic && !r.isActive()) return; // asleep: keep the last state
+    ws.active = true;
+
+    const btTransform& tr = r.getWorldTransform();
+    btVector3 up = tr.getBasis().getColumn(1);
+    btVector3 mount = mountPoint(w, *b);
+    float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
+    float travel = std::max(0.0f, finiteOr(w.suspensionDistance, 0));
+    float reach = travel + radius;
+    ray_.reset(&r, kAllLayers, false);
+    world_.rayTest(mount, mount - up * reach, ray_);
+    float previous = w.grounded_ ? w.compression_ : 0.0f;
+    if (!ray_.hasHit() || !isFinite(mount)) {
+        w.grounded_ = false;
+        w.compression_ = 0;
+        ws.load = 0;
+        return;
+    }
+    float distance = ray_.m_closestHitFraction * reach;
+    float compression = std::clamp(reach - distance, 0.0f, travel);
+    ws.point = mount - up * distance;
+    ws.normal = ray_.normal.length2() > 0 ? ray_.normal.normalized() : up;
+    ws.ground = ray_.m_collisionObject;
+    ws.collider = ray_.hitCollider;
+    const SuspensionSpring& spring = w.suspensionSpring;
+    float weightShare = b->useGravity ? b->mass * g / std::max(1, b->wheelCount) : 0.0f;
+    float target = std::clamp(finiteOr(spring.targetPosition, 0), 0.0f, 1.0f) * travel;
+    float force = weightShare + finiteOr(spring.spring, 0) * (compression - target) +
+                  finiteOr(spring.damper, 0) * (compression - previous) / dt;
+    ws.load = std::max(0.0f, finiteOr(force, 0));
+    w.grounded_ = true;
+    w.compression_ = compression;
+    ++b->groundedWheels;
+    if (brake > 0) ++b->brakedWheels;
+}
+
+// Pass 2, once every wheel of the body stands or not: the tyre's forces on the body
+// (and on a body it stands on) and the wheel's spin.
+void WorldImpl::driveWheel(WheelCollider& w, const WheelScratch& ws, float dt) {
+    if (!ws.active) return;
+    BodyState& b = *w.body_->state_;
+    btRigidBody& r = *b.rigid;
+    float motor = w.lastMotor_, brake = w.lastBrake_;
+    float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
+    float inertia = std::max(0.5f * std::max(finiteOr(w.mass, 20), 0.1f) * radius * radius, 1e-3f);
+    float spin = finiteOr(w.spin_, 0);
+
+    if (!w.grounded_) {
+        spin += dt * motor / inertia;
+        spin = resist(spin, brake, inertia, dt);
+        w.spin_ = spin;
+        w.spinAngle_ = normalizeAngle(w.spinAngle_ + spin * dt * kRad2Deg);
+        w.hit_ = WheelHit{};
+        return;
     }
 
-    // Pass 2: tyre forces and wheel spin.
-    for (size_t i = 0; i < wheels_.size(); ++i) {
-        WheelCollider& w = *wheels_[i];
-        WheelScratch& ws = wheelScratch_[i];
-        if (!ws.active) continue;
-        BodyState& b = *w.body_->state_;
-        btRigidBody& r = *b.rigid;
-        float motor = w.lastMotor_, brake = w.lastBrake_;
-        float radius = std::max(0.01f, std::fabs(finiteOr(w.radius, 0.5f)));
-        float inertia =
-            std::max(0.5f * std::max(finiteOr(w.mass, 20), 0.1f) * radius * radius, 1e-3f);
-        float spin = finiteOr(w.spin_, 0);
+    // Directions along the ground: the steered heading and its right.
+    const btTransform& tr = r.getWorldTransform();
+    btVector3 heading = tr.getBasis() * btVector3(w.steerSin_, 0, w.steerCos_);
+    const btVector3& n = ws.normal;
+    btVector3 forward = heading - n * heading.dot(n);
+    if (forward.length2() < 1e-8f)
+        forward = tr.getBasis().getColumn(2) - n * tr.getBasis().getColumn(2).dot(n);
+    if (forward.length2() < 1e-8f) forward = n.cross(tr.getBasis().getColumn(0));
+    forward.normalize();
+    btVector3 side = n.cross(forward).normalized();
 
-        if (!w.grounded_) {
-            spin += dt * motor / inertia;
-            spin = resist(spin, brake, inertia, dt);
-            w.spin_ = spin;
-            w.spinAngle_ = normalizeAngle(w.spinAngle_ + spin * dt * kRad2Deg);
-            w.hit_ = WheelHit{};
-            continue;
-        }
-
-        // Directions along the ground: the steered heading and its right.
-        const btTransform& tr = r.getWorldTransform();
-        btVector3 heading = tr.getBasis() * btVector3(w.steerSin_, 0, w.steerCos_);
-        const btVector3& n = ws.normal;
-        btVector3 forward = heading - n * heading.dot(n);
-        if (forward.length2() < 1e-8f)
-            forward = tr.getBasis().getColumn(2) - n * tr.getBasis().getColumn(2).dot(n);
-        if (forward.length2() < 1e-8f) forward = n.cross(tr.getBasis().getColumn(0));
-        forward.normalize();
-        btVector3 side = n.cross(forward).normalized();
-
-        // Contact velocity over the ground (which may itself be a moving body).
-        btVector3 rel = ws.point - tr.getOrigin();
-        btVector3 velocity = r.getVelocityInLocalPoint(rel);
-        const btRigidBody* groundBody = btRigidBody::upcast(ws.ground);
-        btRigidBody* pushable = nullptr;
-        if (groundBody && !groundBody->isStaticObject()) {
-            velocity -= groundBody->getVelocityInLocalPoint(ws.point -
-                                                            groundBody->getCenterOfMassPosition());
-            if (groundBody->getInvMass() > 0) pushable = const_cast<btRigidBody*>(groundBody);
-        }
-        float vLong = velocity.dot(forward);
-        float vLat = velocity.dot(side);
-
-        int surfaceIndex =
-            ws.collider && ws.collider->state_ ? surfaceAt(*ws.collider->state_, ws.point) : 0;
-        const GroundSurface& surface = surfaces_.at(surfaceIndex);
-        w.hit_.point = fromBt(ws.point);
-        w.hit_.normal = fromBt(n);
-        w.hit_.forwardDir = fromBt(forward);
-        w.hit_.sidewaysDir = fromBt(side);
-        w.hit_.force = ws.load;
-        w.hit_.forwardSlip = spin * radius - vLong;
-        w.hit_.sidewaysSlip = vLat;
-        w.hit_.collider = ws.collider;
-        w.hit_.surface = &surface;
-
-        if (b.kinematic) {
-            // Nothing to push: the wheel just rolls with the ground.
-            w.spin_ = vLong / radius;
-            w.spinAngle_ = normalizeAngle(w.spinAngle_ + w.spin_ * dt * kRad2Deg);
-            continue;
-        }
-
-        float loadGrip = ws.load * std::max(0.0f, finiteOr(surface.grip, 1));
-        float hold = clamp01(1.0f - std::sqrt(vLong * vLong + vLat * vLat) / kHoldSpeed);
-        TyreGrip gripLong = gripOf(w.forwardFriction, hold, loadGrip);
-        TyreGrip gripLat = gripOf(w.sidewaysFriction, hold, loadGrip);
-
-        // The share of the body each standing wheel moves (braked wheels hold it alone).
-        int grounded = std::max(1, b.groundedWheels);
-        float massLat = b.mass / grounded;
-        float massLong = brake > 0 ? b.mass / std::max(1, b.brakedWheels) : b.mass / grounded;
-        btVector3 gravity = b.useGravity ? gravity_ : btVector3(0, 0, 0);
-        // Velocities as they would be at the end of the step without the tyre.
-        float vLatNext = vLat + gravity.dot(side) * dt;
-        float vLongNext = vLong + gravity.dot(forward) * dt;
-
-        // Slips are measured in m/s up to kSlipReference of rolling speed, scaled down above.
-        const float measure = kSlipReference / std::max(std::fabs(vLong), kSlipReference);
-
-        // Across: the tyre pushes against the sideways sliding.
-        float slipLat = 0;
-        float fLat = -solveTyre(vLatNext * measure, measure * dt / massLat, gripLat, slipLat);
-
-        // Rolling drag: a force against the rolling, fading out towards standstill (it
-        // never holds a car), and never more than stops the rolling this step.
-        float rollingDrag = std::max(0.0f, finiteOr(surface.rollingDrag, 0)) * ws.load *
-                            std::min(1.0f, std::fabs(vLongNext) / kRollingFade);
-        float fRolling =
-            -std::copysign(std::min(rollingDrag, massLong * std::fabs(vLongNext) / dt), vLongNext);
-        vLongNext += fRolling * dt / massLong;
-
-        // Along: first try a wheel held still by its brake, then a turning wheel.
-        float fLong = 0, slipLong = 0;
-        bool locked = false;
-        float brakeTorque = 0; // the brake's torque on a turning wheel
-        if (brake > 0) {
-            float f = solveTyre(-vLongNext * measure, measure * dt / massLong, gripLong, slipLong);
-            // What the brake must give for the wheel to end the step at rest.
-            float needed = -inertia * spin / dt - motor + radius * f;
-            if (std::fabs(needed) <= brake) {
-                locked = true;
-                fLong = f;
-            } else {
-                // It cannot: the wheel turns, the brake slipping at its full torque.
-                brakeTorque = needed > 0 ? brake : -brake;
-            }
-        }
-        if (!locked) {
-            float freeSpin = spin + dt * (motor + brakeTorque) / inertia;
-            float removes = dt * (radius * radius / inertia + 1.0f / massLong);
-            fLong = solveTyre((freeSpin * radius - vLongNext) * measure, removes * measure,
-                              gripLong, slipLong);
-        }
-        // Both directions share one grip budget (an ellipse of the two capacities).
-        float capLong = gripLong.force(std::fabs(slipLong));
-        float capLat = gripLat.force(std::fabs(slipLat));
-        if (capLong > 0 && capLat > 0) {
-            float u = fLong / capLong, v = fLat / capLat;
-            float q = u * u + v * v;
-            if (q > 1) {
-                float k = 1.0f / std::sqrt(q);
-                fLong *= k;
-                fLat *= k;
-            }
-        }
-        float newSpin = 0;
-        if (!locked) {
-            newSpin = spin + dt * (motor + brakeTorque - radius * fLong) / inertia;
-            // A slipping brake slows the wheel but never turns it backwards.
-            if (brakeTorque != 0 && (newSpin > 0) == (brakeTorque > 0)) newSpin = 0;
-        }
-        w.hit_.forwardSlip = slipLong;
-        w.hit_.sidewaysSlip = slipLat;
-
-        btVector3 force =
-            tr.getBasis().getColumn(1) * ws.load + forward * (fLong + fRolling) + side * fLat;
-        if (!isFinite(force) || !std::isfinite(newSpin)) {
-            warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
-                                             "' computed a non-finite force; it was skipped");
-            w.spin_ = 0;
-            continue;
-        }
-        r.applyForce(force, rel);
-        if (pushable) {
-            pushable->applyForce(-force, ws.point - pushable->getCenterOfMassPosition());
-            pushable->activate();
-        }
-        w.spin_ = newSpin;
-        w.spinAngle_ = normalizeAngle(w.spinAngle_ + newSpin * dt * kRad2Deg);
+    // Contact velocity over the ground (which may itself be a moving body).
+    btVector3 rel = ws.point - tr.getOrigin();
+    btVector3 velocity = r.getVelocityInLocalPoint(rel);
+    const btRigidBody* groundBody = btRigidBody::upcast(ws.ground);
+    btRigidBody* pushable = nullptr;
+    if (groundBody && !groundBody->isStaticObject()) {
+        velocity -=
+            groundBody->getVelocityInLocalPoint(ws.point - groundBody->getCenterOfMassPosition());
+        if (groundBody->getInvMass() > 0) pushable = const_cast<btRigidBody*>(groundBody);
     }
+    float vLong = velocity.dot(forward);
+    float vLat = velocity.dot(side);
+
+    int surfaceIndex =
+        ws.collider && ws.collider->state_ ? surfaceAt(*ws.collider->state_, ws.point) : 0;
+    const GroundSurface& surface = surfaces_.at(surfaceIndex);
+    w.hit_.point = fromBt(ws.point);
+    w.hit_.normal = fromBt(n);
+    w.hit_.forwardDir = fromBt(forward);
+    w.hit_.sidewaysDir = fromBt(side);
+    w.hit_.force = ws.load;
+    w.hit_.forwardSlip = spin * radius - vLong;
+    w.hit_.sidewaysSlip = vLat;
+    w.hit_.collider = ws.collider;
+    w.hit_.surface = &surface;
+
+    if (b.kinematic) {
+        // Nothing to push: the wheel just rolls with the ground.
+        w.spin_ = vLong / radius;
+        w.spinAngle_ = normalizeAngle(w.spinAngle_ + w.spin_ * dt * kRad2Deg);
+        return;
+    }
+
+    // The share of the body each standing wheel moves (braked wheels hold it alone).
+    int grounded = std::max(1, b.groundedWheels);
+    btVector3 gravity = b.useGravity ? gravity_ : btVector3(0, 0, 0);
+    TyreStep t;
+    t.motor = motor;
+    t.brake = brake;
+    t.radius = radius;
+    t.inertia = inertia;
+    t.spin = spin;
+    t.load = ws.load;
+    t.vLong = vLong;
+    t.vLat = vLat;
+    t.gravityLong = gravity.dot(forward);
+    t.gravityLat = gravity.dot(side);
+    t.massLong = brake > 0 ? b.mass / std::max(1, b.brakedWheels) : b.mass / grounded;
+    t.massLat = b.mass / grounded;
+    const TyreForces tyre = solveTyreStep(w, surface, t, dt);
+    w.hit_.forwardSlip = tyre.slipAlong;
+    w.hit_.sidewaysSlip = tyre.slipAcross;
+
+    btVector3 force = tr.getBasis().getColumn(1) * ws.load + forward * (tyre.along + tyre.rolling) +
+                      side * tyre.across;
+    if (!isFinite(force) || !std::isfinite(tyre.spin)) {
+        warnOnce(w.warnedNonFinite_, "physics: wheel '" + w.object().name() +
+                                         "' computed a non-finite force; it was skipped");
+        w.spin_ = 0;
+        return;
+    }
+    r.applyForce(force, rel);
+    if (pushable) {
+        pushable->applyForce(-force, ws.point - pushable->getCenterOfMassPosition());
+        pushable->activate();
+    }
+    w.spin_ = tyre.spin;
+    w.spinAngle_ = normalizeAngle(w.spinAngle_ + tyre.spin * dt * kRad2Deg);
 }
 
 } // namespace eng::detail

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/render/cube_texture.h"
 #include "platform/render/gl/gl_immediate.h"
+#include "platform/render/gl/gl_shadow_map.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -24,17 +25,6 @@ uint64_t nextRendererId() {
     static std::atomic<uint64_t> id{1};
     return id++;
 }
-
-const char* kShadowVertex = R"(
-in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
-)";
-const char* kShadowFragment = R"(
-precision mediump float;
-void main() {}
-)";
 
 void uniformMatrix(GLint loc, const Mat4& m) {
     if (loc >= 0) UniformMatrix4fv(loc, 1, GL_FALSE, m.data());
@@ -78,11 +68,7 @@ GlRenderer::GlRenderer() : id_(nextRendererId()) {
     white_ = Texture::solid(Color::white());
     white_->setName("(white)");
     whiteCube_ = std::make_shared<CubeTexture>(1);
-    shadowPass_.name = "ShadowCaster";
-    shadowPass_.vertexSource = kShadowVertex;
-    shadowPass_.fragmentSource = kShadowFragment;
-    shadowShader_ =
-        std::make_shared<Shader>("(shadow caster)", std::vector<ShaderPass>{shadowPass_});
+    shadowMap_ = std::make_unique<GlShadowMap>(*this);
     ClearDepthf(1.0f);
     if (const char* warm = std::getenv("OFFROAD_PASS_TIMES")) {
         clock_.on = true;
@@ -99,8 +85,7 @@ GlRenderer::~GlRenderer() {
     deletes_->flush();
     // GPU data still held by meshes and textures stays unfreed until they go; the
     // context goes with the window, and with it every GL object.
-    if (shadowTex_) DeleteTextures(1, &shadowTex_);
-    if (shadowFbo_) DeleteFramebuffers(1, &shadowFbo_);
+    shadowMap_.reset();
     DeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -525,67 +510,6 @@ void GlRenderer::applyState(BlendMode blend, bool zWrite, CompareFunction zTest,
 
 // ---------------------------------------------------------------- views
 
-void GlRenderer::ensureShadowMap(int size) {
-    if (shadowTex_ && shadowSize_ == size) return;
-    if (shadowTex_) DeleteTextures(1, &shadowTex_);
-    if (!shadowFbo_) GenFramebuffers(1, &shadowFbo_);
-    GenTextures(1, &shadowTex_);
-    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    BindTexture(GL_TEXTURE_2D, shadowTex_);
-    TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    DrawBuffers(1, &none);
-    ReadBuffer(GL_NONE);
-    if (CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::error("shadow map framebuffer is incomplete");
-    shadowSize_ = size;
-}
-
-void GlRenderer::renderShadowMap(const ShadowSetup& s) {
-    timePass(Pass::Shadow);
-    ensureShadowMap(s.mapSize);
-    // The map must not be sampled while it is drawn into.
-    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    BindTexture(GL_TEXTURE_2D, 0);
-    BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    Viewport(0, 0, s.mapSize, s.mapSize);
-    applyState(BlendMode::Opaque, true, CompareFunction::LessEqual, CullMode::Off, false);
-    Clear(GL_DEPTH_BUFFER_BIT);
-    Enable(GL_POLYGON_OFFSET_FILL);
-    PolygonOffset(1.5f, 4.0f);
-    ++viewStamp_;
-    const ViewSetup* keep = view_;
-    view_ = nullptr;
-    viewProj_ = s.lightViewProj;
-    GlProgram* p = program(shadowShader_->pass(0), 0, *shadowShader_);
-    if (p) {
-        use(p);
-        for (const DrawItem& d : s.casters) {
-            GlMesh* m = res_->mesh(*d.mesh);
-            uniformMatrix(p->at(Builtin::Model), d.model);
-            bindVertexArray(m->vao);
-            const auto& r = m->submeshes[static_cast<size_t>(d.submesh)];
-            DrawElements(GL_TRIANGLES, r.count, m->indexType, reinterpret_cast<void*>(r.offset));
-            ++stats_.drawCalls;
-            ++stats_.shadowDraws;
-            stats_.triangles += r.count / 3;
-        }
-    }
-    Disable(GL_POLYGON_OFFSET_FILL);
-    view_ = keep;
-    ActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    BindTexture(GL_TEXTURE_2D, shadowTex_);
-}
-
 void GlRenderer::drawList(const std::vector<DrawItem>& items) {
     const ViewSetup& v = *view_;
     int shadowKeywords = v.shadows.enabled ? (kShadows | (v.shadows.soft ? kShadowsSoft : 0)) : 0;
@@ -661,18 +585,7 @@ void GlRenderer::renderView(const ViewSetup& v) {
     }
     ++stats_.camerasRendered;
     view_ = &v;
-    if (v.shadows.enabled && !v.shadows.casters.empty()) {
-        renderShadowMap(v.shadows);
-    } else if (v.shadows.enabled) {
-        // Nothing casts: an empty map (every sample lit).
-        ensureShadowMap(v.shadows.mapSize);
-        BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        DepthMask(GL_TRUE);
-        state_.zWrite = 1;
-        Clear(GL_DEPTH_BUFFER_BIT);
-        ActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        BindTexture(GL_TEXTURE_2D, shadowTex_);
-    }
+    if (v.shadows.enabled) shadowMap_->render(v.shadows);
     // From world to shadow-map texture space: clip space scaled into 0..1.
     shadowMatrix_ = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scale({0.5f, 0.5f, 0.5f}) *
                     v.shadows.lightViewProj;

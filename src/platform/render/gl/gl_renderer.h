@@ -12,6 +12,7 @@
 namespace eng {
 
 class GlImmediate;
+class GlShadowMap;
 
 // The OpenGL ES 3.0 back end. Needs a current context (the Window makes one) for its
 // whole life. Draws views with a forward pass: the sun's shadow map first, then
@@ -68,6 +69,7 @@ private:
     // Books the time since the last change to the pass that ran and starts `next`.
     void timePass(Pass next);
     void printPassTimes() const;
+    friend class GlShadowMap;
     struct FixedState {
         int blend = -1, zWrite = -1, zTest = -1, cull = -1, frontFace = -1;
     };
@@ -85,11 +87,9 @@ private:
                     bool invertCulling);
     void drawList(const std::vector<DrawItem>& items);
     void paceSoftwareRasteriser(int triangles);
-    void renderShadowMap(const ShadowSetup& s);
     void drawSky();
     void bindVertexArray(GLuint vao);
     void syncEpoch();
-    void ensureShadowMap(int size);
     // A target of the same size and format, to copy one into before filtering it in place.
     RenderTexture* scratchLike(const RenderTexture& rt);
 
@@ -120,10 +120,7 @@ private:
     GLuint emptyVao_ = 0;
     std::shared_ptr<Texture> white_;
     std::shared_ptr<CubeTexture> whiteCube_;
-    ShaderPass shadowPass_;
-    std::shared_ptr<Shader> shadowShader_;
-    GLuint shadowTex_ = 0, shadowFbo_ = 0;
-    int shadowSize_ = 0;
+    std::unique_ptr<GlShadowMap> shadowMap_;
     int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
     std::vector<std::shared_ptr<RenderTexture>> scratch_;
     PassClock clock_;

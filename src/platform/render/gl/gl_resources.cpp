@@ -234,9 +234,6 @@ GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
         g->anisotropy = anisotropy;
     }
     g->version = t.version();
-    // The public fields, for tools that want to know.
-    const_cast<Texture&>(t).gpuHandle = g->name;
-    const_cast<Texture&>(t).gpuVersion = t.version();
     ++uploads;
     ++epoch;
     return g;
