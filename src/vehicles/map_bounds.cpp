@@ -125,10 +125,27 @@ void MapBounds::recover(eng::Object& jeep) {
         listener(jeep);
 }
 
+void MapBounds::refreshJeeps() {
+    const bool lost = std::any_of(drivers_.begin(), drivers_.end(),
+                                  [](const eng::Ref<eng::Component>& c) { return !c; });
+    const size_t made =
+        engine().componentsMade<eng::VehicleController>() + engine().componentsMade<carBotScript>();
+    if (!lost && made == driversMade_) return;
+    drivers_.clear();
+    for (auto* v : engine().findComponents<eng::VehicleController>(true))
+        drivers_.emplace_back(v);
+    for (auto* bot : engine().findComponents<carBotScript>(true))
+        if (!bot->object().getComponent<eng::VehicleController>()) drivers_.emplace_back(bot);
+    driversMade_ = made;
+}
+
 void MapBounds::onLateFrame() {
-    for (eng::Object* jeep : jeeps()) {
-        startOf(*jeep); // where it began, for scenes without a track
-        if (isOffMap(jeep->transform().position())) recover(*jeep);
+    refreshJeeps();
+    for (const eng::Ref<eng::Component>& driver : drivers_) {
+        if (!driver || driver->isDestroyed() || !driver->object().activeInHierarchy()) continue;
+        eng::Object& jeep = driver->object();
+        startOf(jeep); // where it began, for scenes without a track
+        if (isOffMap(jeep.transform().position())) recover(jeep);
     }
 }
 

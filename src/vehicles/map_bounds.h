@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/math/vec3.h"
 
 #include <functional>
@@ -47,6 +48,13 @@ public:
     void onLateFrame() override;
 
 private:
+    // The jeeps' driving components as last found; searched again only when a new
+    // driver was made or one went, since walking every object of a location each
+    // frame costs more than all its rivals' physics.
+    void refreshJeeps();
+    std::vector<eng::Ref<eng::Component>> drivers_;
+    size_t driversMade_ = 0; // VehicleControllers and carBotScripts made, at the last search
+
     struct Start {
         eng::Ref<eng::Object> jeep;
         eng::Vec3 position;
