@@ -4,41 +4,24 @@
 // step, everything included (its logic, its wheels and body in the physics world;
 // goal: at most 8 µs), from the same race run with and without rivals. Also the
 // rival logic alone (carBotScript's step, without the physics world).
-#include "app/game_host.h"
 #include "game/locations/route_autopilot.h"
-#include "platform/data/assets.h"
+#include "race_setup.h"
 #include "vehicles/car_bot_script.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
-offroad::HostOptions headless() {
-    offroad::HostOptions o;
-    o.headless = true;
-    o.storePath = ":memory:";
-    o.seed = 1;
-    o.seedGiven = true;
-    o.buildViews = false; // nothing is drawn: simulation only
-    return o;
-}
+using offroad::bench::kStep;
 
 // Location `scene` with `rivals` rivals, the autopilot driving, past the countdown.
 std::unique_ptr<offroad::GameHost> race(const std::string& scene, int rivals) {
-    auto host = std::make_unique<offroad::GameHost>(headless());
-    std::string json = *eng::Assets::readText("scenes/" + scene + ".json");
-    json = std::regex_replace(json, std::regex("\"rivals\": *[0-9]+"),
-                              "\"rivals\": " + std::to_string(rivals));
-    host->scenes().addInlineScene("bench", json);
-    host->engine().loadScene("bench");
-    host->frame(kStep);
+    auto host = std::make_unique<offroad::GameHost>(offroad::bench::headlessSimulation());
+    offroad::bench::loadWithRivals(*host, scene, rivals);
     host->engine().createObject("Autopilot")->addComponent<offroad::RouteAutopilot>();
     for (int i = 0; i < 50 * 6; ++i)
         host->frame(kStep);
