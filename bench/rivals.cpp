@@ -10,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,12 +46,18 @@ void BM_RaceWithRivals(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(kStep, benchmark::Counter::kIsIterationInvariantRate);
     if (rivals > 0) {
-        // The same race without rivals, for the cost of one rival.
+        // The same race without rivals, for the cost of one rival. The two run in
+        // turns, 100 frames at a time, and the median of the turns' differences
+        // counts: a burst of other work on a shared machine spoils a few turns only.
         auto alone = race("1", 0);
         auto with = race("1", rivals);
-        const int frames = 3000;
-        double t0 = secondsPerFrame(*alone, frames), t1 = secondsPerFrame(*with, frames);
-        state.counters["us_per_rival_step"] = (t1 - t0) / rivals * 1e6;
+        std::vector<double> extra;
+        for (int turn = 0; turn < 30; ++turn) {
+            const double t0 = secondsPerFrame(*alone, 100);
+            extra.push_back(secondsPerFrame(*with, 100) - t0);
+        }
+        std::nth_element(extra.begin(), extra.begin() + extra.size() / 2, extra.end());
+        state.counters["us_per_rival_step"] = extra[extra.size() / 2] / rivals * 1e6;
     }
 }
 BENCHMARK(BM_RaceWithRivals)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(5000);
