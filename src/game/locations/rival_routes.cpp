@@ -22,8 +22,10 @@ constexpr float kBraking = 2.2f;   // m/s² of planned slowing
 constexpr float kGather = 1.5f;    // m/s² of planned speeding up
 constexpr float kDownhill = 8;     // m/s on the steepest descents
 constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
-constexpr float kBesideSpawn = 3;  // metres right of the spawn the first rival starts
-constexpr float kHeavySpeed = 8;   // m/s on mud, snow and ice ground
+// The first rival starts on its lane this many centre-line points (2 m each) along
+// the track: past the start gate, whose posts it hit from beside the player's jeep.
+constexpr size_t kFirstStart = 10;
+constexpr float kHeavySpeed = 8; // m/s on mud, snow and ice ground
 // m/s in and just around mud and snow zones, whose drag holds the player's jeep to a
 // crawl there; rivals have no such drag and at 8 m/s left the player far behind on
 // muddy locations. Above the 1 m/s of the stuck rule, so they keep going.
@@ -294,13 +296,13 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         const int next = (node + 1) % loopCount;
         RivalStart s = p.startAt(plan.loop[node], plan.loop[next]);
         if (k == 0) {
-            // On the start line beside the player's jeep, a little ahead of it.
-            const Vec3 a = g.route[2], b = g.route[4];
-            Vec3 at = a + rightOf(flat(b - a)) * kBesideSpawn;
+            // Just ahead of the player's jeep, through the start gate already.
+            const Vec3 a = g.route[kFirstStart], b = g.route[kFirstStart + 2];
+            Vec3 at = a + rightOf(flat(b - a)) * kLane;
             s.position = {at.x, g.heightAt(at.x, at.z) + 0.8f, at.z};
             s.yaw = headingOf(b - a);
             s.waypoint = 0;
-            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < 12)
+            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < kFirstStart + 3)
                 ++s.waypoint;
         } else {
             s.waypoint = next;
