@@ -31,7 +31,10 @@ constexpr float kHeavySpeed = 8; // m/s on mud, snow and ice ground
 // muddy locations. Above the 1 m/s of the stuck rule, so they keep going.
 constexpr float kZoneSpeed = 4.5f;
 constexpr size_t kStartTrim = 20; // centre-line points between the spawn and the start loop
-constexpr size_t kEndTrim = 6;    // centre-line points between a far loop and the track's end
+// Centre-line points between a far loop and the track's end: the loop, 10 m long and
+// 4.3 m to either side, stays short of the finish gate (10 m from the end), whose
+// posts it caught.
+constexpr size_t kEndTrim = 12;
 
 float headingOf(Vec3 d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
