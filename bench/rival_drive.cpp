@@ -11,13 +11,12 @@
 // --soak: one hour on "landscape" with 10 rivals (unless told otherwise), checking
 // for NaN, bodies below the terrain and growth of memory. Exit status 1 when a
 // check fails.
-#include "app/game_host.h"
 #include "game/locations/location_builder.h"
 #include "game/locations/rival_routes.h"
 #include "game/locations/route_autopilot.h"
 #include "game/race/main_scene_script.h"
-#include "platform/data/assets.h"
 #include "platform/physics/rigid_body.h"
+#include "race_setup.h"
 #include "vehicles/car_bot_script.h"
 
 #include <chrono>
@@ -27,7 +26,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,32 +33,7 @@ using namespace offroad;
 
 namespace {
 
-constexpr float kStep = 0.02f; // one physics step a frame
-
-offroad::HostOptions headless() {
-    offroad::HostOptions o;
-    o.headless = true;
-    o.storePath = ":memory:";
-    o.seed = 1;
-    o.seedGiven = true;
-    o.buildViews = false; // nothing is drawn: simulation only
-    return o;
-}
-
-// The scene with `rivals` rivals (-1: as it stands), under a name of its own.
-std::string loadVariant(GameHost& host, const std::string& scene, int rivals) {
-    auto text = eng::Assets::readText("scenes/" + scene + ".json");
-    if (!text) return "";
-    std::string json = *text;
-    if (rivals >= 0)
-        json = std::regex_replace(json, std::regex("\"rivals\": *[0-9]+"),
-                                  "\"rivals\": " + std::to_string(rivals));
-    const std::string name = scene + "_r" + std::to_string(rivals);
-    host.scenes().addInlineScene(name, json);
-    host.engine().loadScene(name);
-    host.frame(kStep);
-    return name;
-}
+using bench::kStep;
 
 long residentKb() {
     std::ifstream in("/proc/self/status");
@@ -72,8 +45,8 @@ long residentKb() {
 
 // The autopilot's race time with jeep 1 on an empty track, seconds (0: not won).
 float autopilotTime(const std::string& scene) {
-    GameHost host(headless());
-    loadVariant(host, scene, 0);
+    GameHost host(bench::headlessSimulation());
+    bench::loadWithRivals(host, scene, 0);
     eng::Object* race = host.engine().find("mainSceneObject");
     auto* script = race ? race->getComponent<mainSceneScript>() : nullptr;
     if (!script) return 0;
@@ -104,8 +77,8 @@ struct Result {
 // RIVAL_TRACE=N prints rival N's state every 5 s (-1: every rival), for tuning.
 bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
     const int trace = std::getenv("RIVAL_TRACE") ? std::atoi(std::getenv("RIVAL_TRACE")) : 0;
-    GameHost host(headless());
-    const std::string name = loadVariant(host, scene, rivals);
+    GameHost host(bench::headlessSimulation());
+    const std::string name = bench::loadWithRivals(host, scene, rivals);
     auto* builder = host.engine().findComponent<LocationBuilder>();
     if (name.empty() || !builder) {
         std::printf("%s: did not load\n", scene.c_str());

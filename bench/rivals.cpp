@@ -4,41 +4,26 @@
 // step, everything included (its logic, its wheels and body in the physics world;
 // goal: at most 8 µs), from the same race run with and without rivals. Also the
 // rival logic alone (carBotScript's step, without the physics world).
-#include "app/game_host.h"
 #include "game/locations/route_autopilot.h"
-#include "platform/data/assets.h"
+#include "race_setup.h"
 #include "vehicles/car_bot_script.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
-offroad::HostOptions headless() {
-    offroad::HostOptions o;
-    o.headless = true;
-    o.storePath = ":memory:";
-    o.seed = 1;
-    o.seedGiven = true;
-    o.buildViews = false; // nothing is drawn: simulation only
-    return o;
-}
+using offroad::bench::kStep;
 
 // Location `scene` with `rivals` rivals, the autopilot driving, past the countdown.
 std::unique_ptr<offroad::GameHost> race(const std::string& scene, int rivals) {
-    auto host = std::make_unique<offroad::GameHost>(headless());
-    std::string json = *eng::Assets::readText("scenes/" + scene + ".json");
-    json = std::regex_replace(json, std::regex("\"rivals\": *[0-9]+"),
-                              "\"rivals\": " + std::to_string(rivals));
-    host->scenes().addInlineScene("bench", json);
-    host->engine().loadScene("bench");
-    host->frame(kStep);
+    auto host = std::make_unique<offroad::GameHost>(offroad::bench::headlessSimulation());
+    offroad::bench::loadWithRivals(*host, scene, rivals);
     host->engine().createObject("Autopilot")->addComponent<offroad::RouteAutopilot>();
     for (int i = 0; i < 50 * 6; ++i)
         host->frame(kStep);
@@ -61,12 +46,18 @@ void BM_RaceWithRivals(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(kStep, benchmark::Counter::kIsIterationInvariantRate);
     if (rivals > 0) {
-        // The same race without rivals, for the cost of one rival.
+        // The same race without rivals, for the cost of one rival. The two run in
+        // turns, 100 frames at a time, and the median of the turns' differences
+        // counts: a burst of other work on a shared machine spoils a few turns only.
         auto alone = race("1", 0);
         auto with = race("1", rivals);
-        const int frames = 3000;
-        double t0 = secondsPerFrame(*alone, frames), t1 = secondsPerFrame(*with, frames);
-        state.counters["us_per_rival_step"] = (t1 - t0) / rivals * 1e6;
+        std::vector<double> extra;
+        for (int turn = 0; turn < 30; ++turn) {
+            const double t0 = secondsPerFrame(*alone, 100);
+            extra.push_back(secondsPerFrame(*with, 100) - t0);
+        }
+        std::nth_element(extra.begin(), extra.begin() + extra.size() / 2, extra.end());
+        state.counters["us_per_rival_step"] = extra[extra.size() / 2] / rivals * 1e6;
     }
 }
 BENCHMARK(BM_RaceWithRivals)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(5000);

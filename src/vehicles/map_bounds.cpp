@@ -6,6 +6,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicles/car_bot_script.h"
+#include "vehicles/way_point_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,9 @@ void MapBounds::describe(eng::Fields<MapBounds>& f) {
         .field("size", &MapBounds::size)
         .range(1, 100000)
         .field("fallDepth", &MapBounds::fallDepth)
-        .range(1, 10000);
+        .range(1, 10000)
+        .field("stallSeconds", &MapBounds::stallSeconds)
+        .range(1, 100000);
 }
 
 MapBounds* MapBounds::of(const eng::Engine& engine) {
@@ -125,10 +128,99 @@ void MapBounds::recover(eng::Object& jeep) {
         listener(jeep);
 }
 
+void MapBounds::refreshJeeps() {
+    const bool lost = std::any_of(drivers_.begin(), drivers_.end(),
+                                  [](const eng::Ref<eng::Component>& c) { return !c; });
+    const size_t made =
+        engine().componentsMade<eng::VehicleController>() + engine().componentsMade<carBotScript>();
+    if (!lost && made == driversMade_) return;
+    drivers_.clear();
+    for (auto* v : engine().findComponents<eng::VehicleController>(true))
+        drivers_.emplace_back(v);
+    for (auto* bot : engine().findComponents<carBotScript>(true))
+        if (!bot->object().getComponent<eng::VehicleController>()) drivers_.emplace_back(bot);
+    driversMade_ = made;
+}
+
+void MapBounds::recoverOnRoute(carBotScript& bot) {
+    // On the waypoint it could not reach, facing the one after it: it drives on past
+    // whatever held it.
+    eng::Object* at = nullptr;
+    eng::Object* towards = nullptr;
+    if (bot.randomTargets) {
+        at = bot.randomTarget.get();
+        auto* w = at ? at->getComponent<wayPointScript>() : nullptr;
+        if (w && !w->nextTargets.empty()) towards = w->nextTargets.front().get();
+    } else if (!bot.target.empty() && bot.currentWaypoint >= 0 &&
+               bot.currentWaypoint < static_cast<int>(bot.target.size())) {
+        const int n = static_cast<int>(bot.target.size());
+        at = bot.target[bot.currentWaypoint].get();
+        towards = bot.target[(bot.currentWaypoint + 1) % n].get();
+    }
+    if (!at) {
+        recover(bot.object());
+        return;
+    }
+    const eng::Vec3 p = at->transform().position() + eng::Vec3{0, kLift, 0};
+    const float yaw =
+        towards
+            ? yawAlong(p, towards->transform().position())
+            : std::atan2(bot.transform().forward().x, bot.transform().forward().z) * eng::kRad2Deg;
+    eng::Log::info("map bounds: " + bot.object().name() + " made no progress for " +
+                   std::to_string(static_cast<int>(stallSeconds)) +
+                   " s; put back on its route at " + at->name());
+    if (auto* body = bot.object().getComponent<eng::RigidBody>()) {
+        body->teleport(p, eng::Quat::euler(0, yaw, 0));
+        body->stop();
+    } else {
+        bot.transform().setPosition(p);
+        bot.transform().setRotation(eng::Quat::euler(0, yaw, 0));
+    }
+    ++recoveries;
+    for (auto& listener : recoveredListeners)
+        listener(bot.object());
+}
+
+void MapBounds::watchProgress(carBotScript& bot) {
+    if (!bot.isAlife || !bot.enabled()) return;
+    const eng::Object* waypoint = bot.randomTargets ? bot.randomTarget.get()
+                                  : bot.target.empty() || bot.currentWaypoint < 0 ||
+                                          bot.currentWaypoint >= static_cast<int>(bot.target.size())
+                                      ? nullptr
+                                      : bot.target[bot.currentWaypoint].get();
+    if (!waypoint) return;
+    std::erase_if(progress_, [](const Progress& p) { return !p.bot; });
+    auto it = std::find_if(progress_.begin(), progress_.end(),
+                           [&](const Progress& p) { return p.bot.get() == &bot; });
+    if (it == progress_.end()) {
+        progress_.push_back({eng::Ref<carBotScript>(&bot), nullptr, 0, 0});
+        it = progress_.end() - 1;
+    }
+    const float now = engine().time().time;
+    const float distance =
+        (waypoint->transform().position() - bot.transform().position()).magnitude();
+    // A new waypoint, or a metre nearer the one it drives to, is progress.
+    if (it->waypoint != waypoint || distance < it->nearest - 1) {
+        it->waypoint = waypoint;
+        it->nearest = distance;
+        it->since = now;
+    } else if (now - it->since > stallSeconds) {
+        recoverOnRoute(bot);
+        it->nearest = (waypoint->transform().position() - bot.transform().position()).magnitude();
+        it->since = now;
+    }
+}
+
 void MapBounds::onLateFrame() {
-    for (eng::Object* jeep : jeeps()) {
-        startOf(*jeep); // where it began, for scenes without a track
-        if (isOffMap(jeep->transform().position())) recover(*jeep);
+    refreshJeeps();
+    for (const eng::Ref<eng::Component>& driver : drivers_) {
+        if (!driver || driver->isDestroyed() || !driver->object().activeInHierarchy()) continue;
+        eng::Object& jeep = driver->object();
+        startOf(jeep); // where it began, for scenes without a track
+        if (isOffMap(jeep.transform().position()))
+            recover(jeep);
+        else if (auto* bot = dynamic_cast<carBotScript*>(driver.get()))
+            watchProgress(*bot);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "presentation/car_cameras.h"
 #include "vehicles/trailer_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace offroad {
@@ -69,6 +70,18 @@ bool TrailerHitch::isHitched() const {
     return ball_.get() != nullptr;
 }
 
+const std::vector<eng::Ref<TowBall>>& TrailerHitch::balls() const {
+    const bool lost =
+        std::any_of(balls_.begin(), balls_.end(), [](const eng::Ref<TowBall>& b) { return !b; });
+    if (lost || engine().componentsMade<TowBall>() != ballsMade_) {
+        balls_.clear();
+        for (TowBall* b : engine().findComponents<TowBall>(true))
+            balls_.emplace_back(b);
+        ballsMade_ = engine().componentsMade<TowBall>();
+    }
+    return balls_;
+}
+
 TowBall* TrailerHitch::ballInReach() const {
     const eng::RigidBody* own = object().getComponentInParent<eng::RigidBody>();
     const eng::Vec3 at = transform().position();
@@ -76,7 +89,9 @@ TowBall* TrailerHitch::ballInReach() const {
     float limit = joint ? joint->angularLimit.y - kLimitMargin : 90.0f;
     TowBall* best = nullptr;
     float bestDistance = reach;
-    for (TowBall* b : engine().findComponents<TowBall>()) {
+    for (const eng::Ref<TowBall>& ref : balls()) {
+        TowBall* b = ref.get();
+        if (!b || b->isDestroyed() || !b->object().activeInHierarchy()) continue;
         if (b->hitched || b->object().getComponentInParent<eng::RigidBody>() == own) continue;
         float d = (b->transform().position() - at).magnitude();
         if (d > bestDistance) continue;

@@ -66,6 +66,11 @@ private:
     void frameTowing(TowBall& b);
     eng::Ref<TowBall> ball_;      // the ball hitched to
     eng::Ref<CarCameras> camera_; // the race camera framing the tow, while hitched
+    // The scene's tow balls as last found: looked for again only when one was made or
+    // went, since walking the whole scene every frame costs more than a location's physics.
+    const std::vector<eng::Ref<TowBall>>& balls() const;
+    mutable std::vector<eng::Ref<TowBall>> balls_;
+    mutable size_t ballsMade_ = static_cast<size_t>(-1);
 };
 
 } // namespace offroad

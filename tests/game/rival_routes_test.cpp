@@ -99,11 +99,13 @@ TEST(RivalRoutes, FixedRouteRunsOutAndBackAsOneLoop) {
         EXPECT_GT(std::hypot(d.x, d.z), 5.0f);
         EXPECT_LT(std::hypot(d.x, d.z), 16.0f);
     }
-    // The way out follows the race track from near its start to near its finish.
+    // The way out follows the race track from near its start to near its finish (its
+    // last waypoint up to 12 m before the far loop, which stays 24 m short of the
+    // track's end, clear of the finish gate 10 m from it).
     const Vec3 first = plan.waypoints[plan.loop[0]].position;
     const Vec3 last = plan.waypoints[plan.loop[plan.raceLegEnd]].position;
     EXPECT_LT((first - g.route.front()).magnitude(), 45);
-    EXPECT_LT((last - g.route.back()).magnitude(), 25);
+    EXPECT_LT((last - g.route.back()).magnitude(), 40);
     // One rival just ahead of the player, two on their way back towards the start,
     // the second one nearer to it.
     ASSERT_EQ(plan.starts.size(), 3u);
@@ -194,4 +196,20 @@ TEST_F(RivalScene, RaceLocationHasItsRivalsOnTheirRoutes) {
     auto* bot = engine().find("Rival1")->getComponent<carBotScript>();
     stepSeconds(3, 0.02f);
     EXPECT_GT(bot->sqrvelz, 4);
+}
+
+// The far loop swings 4.3 m to either side of the track: it must turn before the
+// finish gate, whose posts stand 10 m before the track's end, not through it.
+TEST(RivalRoutes, TheFarLoopTurnsBeforeTheFinishGate) {
+    GeneratedLocation g = generateLocation(raceDesign());
+    RivalPlan plan = planRivalRoutes(g, raceDesign(), 3);
+    ASSERT_GT(plan.loop.size(), static_cast<size_t>(plan.raceLegEnd + 4));
+    const size_t gate = g.route.size() - 1 - 5; // centre-line points are 2 m apart
+    for (int i = plan.raceLegEnd + 1; i <= plan.raceLegEnd + 4; ++i) {
+        const Vec3 p = plan.waypoints[plan.loop[i]].position;
+        size_t nearest = 0;
+        for (size_t k = 0; k < g.route.size(); ++k)
+            if ((g.route[k] - p).magnitude() < (g.route[nearest] - p).magnitude()) nearest = k;
+        EXPECT_LT(nearest + 1, gate) << "loop waypoint " << i << " is at or past the gate";
+    }
 }

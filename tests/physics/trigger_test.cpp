@@ -152,3 +152,19 @@ TEST_F(Triggers, TriggerOnAMovingBodyFollowsIt) {
     EXPECT_EQ(sensorLog->count("begin Zone"), 1);
     EXPECT_EQ(sensorLog->count("begin Car"), 0) << "never its own body";
 }
+
+// A static trigger that is moved, like any static collider, is noticed within eight
+// steps the first time and at the next step from then on.
+TEST_F(Triggers, AMovedStaticTriggerFindsTheBodiesWhereItIsNow) {
+    Object* crate = object("Crate", {10, 0, 0});
+    addBox(crate, {1, 1, 1});
+    crate->addComponent<eng::RigidBody>()->useGravity = false;
+    steps(2);
+    ASSERT_TRUE(zoneLog->events.empty());
+    zone->transform().setPosition({10, 0, 0});
+    steps(8);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Crate"}));
+    zone->transform().setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"begin Crate", "end Crate"}));
+}

@@ -3,6 +3,7 @@
 #include "jeep_test_scene.h"
 #include "vehicles/car_bot_script.h"
 #include "vehicles/map_bounds.h"
+#include "vehicles/way_point_script.h"
 
 using namespace offroad;
 using namespace offroad::testing;
@@ -116,4 +117,49 @@ TEST_F(OffMap, APutBackRivalDrivesOnToTheWaypointAfterTheNearest) {
     step(1, 0.02f);
     EXPECT_NEAR(rival->transform().position().z, 90, 0.5f) << "on the track point nearest";
     EXPECT_EQ(bot->currentWaypoint, 3) << "the waypoint after the nearest (80 m)";
+}
+
+// A rival that comes no nearer to its waypoint (held fast, wheels spinning) is put back
+// on its route after stallSeconds: on that waypoint, facing the next; one that drives
+// on, however slowly, is left alone.
+TEST_F(OffMap, ARivalThatMakesNoProgressIsPutBackOnItsRoute) {
+    const eng::Prefab* p = eng::loadPrefab("Rivals/rivalJeep1Prefab");
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        const char* what;
+        bool held;
+        bool putBack;
+    } cases[] = {{"held fast", true, true}, {"driving", false, false}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float x = 40.0f * ++k; // a lane of its own, beside the track
+        eng::Object* rival = eng::instantiate(engine(), *p, {x, 1, 0}, eng::Quat::identity());
+        auto* bot = rival ? rival->getComponent<carBotScript>() : nullptr;
+        ASSERT_NE(bot, nullptr);
+        bot->randomTargets = false;
+        bot->target.clear();
+        for (int i = 0; i < 3; ++i) {
+            eng::Object* w =
+                engine().createObject("Waypoint" + std::to_string(k) + "_" + std::to_string(i));
+            w->transform().setPosition({x, 0, 200.0f + 40 * i});
+            w->addComponent<wayPointScript>()->speed = 100;
+            bot->target.push_back(eng::Ref<eng::Object>(w));
+        }
+        bot->currentWaypoint = 0;
+        rival->getComponent<eng::RigidBody>()->isKinematic = c.held;
+        const int before = bounds->recoveries;
+        run(bounds->stallSeconds - 1);
+        EXPECT_EQ(bounds->recoveries, before) << "not yet";
+        run(2);
+        EXPECT_EQ(bounds->recoveries - before, c.putBack ? 1 : 0);
+        if (c.putBack) {
+            const eng::Vec3 at = rival->transform().position();
+            EXPECT_NEAR(at.x, x, 0.5f);
+            EXPECT_NEAR(at.z, 200, 0.5f) << "on the waypoint it could not reach";
+            EXPECT_GT(rival->transform().forward().z, 0.99f) << "facing the next";
+        }
+        engine().destroy(rival);
+        step(1, 0.02f);
+    }
 }

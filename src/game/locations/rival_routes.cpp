@@ -22,10 +22,19 @@ constexpr float kBraking = 2.2f;   // m/s² of planned slowing
 constexpr float kGather = 1.5f;    // m/s² of planned speeding up
 constexpr float kDownhill = 8;     // m/s on the steepest descents
 constexpr float kLoopSpeed = 4.5f; // m/s round a track end's loop
-constexpr float kBesideSpawn = 3;  // metres right of the spawn the first rival starts
-constexpr float kHeavySpeed = 8;   // m/s through mud, snow and over ice
-constexpr size_t kStartTrim = 20;  // centre-line points between the spawn and the start loop
-constexpr size_t kEndTrim = 6;     // centre-line points between a far loop and the track's end
+// The first rival starts on its lane this many centre-line points (2 m each) along
+// the track: past the start gate, whose posts it hit from beside the player's jeep.
+constexpr size_t kFirstStart = 10;
+constexpr float kHeavySpeed = 8; // m/s on mud, snow and ice ground
+// m/s in and just around mud and snow zones, whose drag holds the player's jeep to a
+// crawl there; rivals have no such drag and at 8 m/s left the player far behind on
+// muddy locations. Above the 1 m/s of the stuck rule, so they keep going.
+constexpr float kZoneSpeed = 4.5f;
+constexpr size_t kStartTrim = 20; // centre-line points between the spawn and the start loop
+// Centre-line points between a far loop and the track's end: the loop, 10 m long and
+// 4.3 m to either side, stays short of the finish gate (10 m from the end), whose
+// posts it caught.
+constexpr size_t kEndTrim = 12;
 
 float headingOf(Vec3 d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
@@ -71,7 +80,7 @@ public:
         bool heavy = false;
         for (size_t i = 0; i < n; ++i)
             if (onHeavyGround(part[i])) {
-                v[i] = std::min(v[i], kHeavySpeed);
+                v[i] = std::min(v[i], inZone(part[i]) ? kZoneSpeed : kHeavySpeed);
                 heavy = true;
             }
         if (heavy)
@@ -89,10 +98,8 @@ public:
         return out;
     }
 
-    // In or near a mud or snow zone, or on snow or ice.
-    bool onHeavyGround(Vec3 p) const {
-        const uint8_t m = g_.materialAt(p.x, p.z);
-        if (m == kIce || m == kSnow || m == kMud) return true;
+    // In or within 2 m of a mud or snow zone.
+    bool inZone(Vec3 p) const {
         for (const Zone& z : g_.zones) {
             if (z.tag != "mud" && z.tag != "snow") continue;
             float yaw = z.yaw * kDeg2Rad, c = std::cos(yaw), s = std::sin(yaw);
@@ -102,6 +109,11 @@ public:
                 return true;
         }
         return false;
+    }
+    // In or near a mud or snow zone, or on snow or ice.
+    bool onHeavyGround(Vec3 p) const {
+        const uint8_t m = g_.materialAt(p.x, p.z);
+        return m == kIce || m == kSnow || m == kMud || inZone(p);
     }
 
     // A teardrop loop ahead of centre-line point `at` (in `line`'s driving order),
@@ -287,13 +299,13 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         const int next = (node + 1) % loopCount;
         RivalStart s = p.startAt(plan.loop[node], plan.loop[next]);
         if (k == 0) {
-            // On the start line beside the player's jeep, a little ahead of it.
-            const Vec3 a = g.route[2], b = g.route[4];
-            Vec3 at = a + rightOf(flat(b - a)) * kBesideSpawn;
+            // Just ahead of the player's jeep, through the start gate already.
+            const Vec3 a = g.route[kFirstStart], b = g.route[kFirstStart + 2];
+            Vec3 at = a + rightOf(flat(b - a)) * kLane;
             s.position = {at.x, g.heightAt(at.x, at.z) + 0.8f, at.z};
             s.yaw = headingOf(b - a);
             s.waypoint = 0;
-            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < 12)
+            while (s.waypoint + 1 < outCount && out.along[s.waypoint] < kFirstStart + 3)
                 ++s.waypoint;
         } else {
             s.waypoint = next;

@@ -128,7 +128,7 @@ void RaceHints::updateTrackArrow(bool over) {
     // a point to the right, as the mission compass does.
     const eng::Vec3 ahead = jeep.forward(), to = nearest - jeep.position();
     const float bearing = std::atan2(to.x, to.z) - std::atan2(ahead.x, ahead.z);
-    if (eng::Object* arrow = engine().find("TrackArrow"))
+    if (eng::Object* arrow = hud("TrackArrow"))
         arrow->transform().setRotation(
             eng::Quat::angleAxis(-bearing * eng::kRad2Deg, eng::Vec3::forward()));
 }
@@ -146,8 +146,17 @@ bool RaceHints::inMud(eng::Vec3 position) const {
     return false;
 }
 
-void RaceHints::show(const std::string& name, bool visible) {
+eng::Object* RaceHints::hud(const std::string& name) {
+    for (auto& [n, o] : hud_)
+        if (n == name && o) return o.get();
+    std::erase_if(hud_, [&](const auto& e) { return e.first == name; });
     eng::Object* o = engine().findIncludingInactive(name);
+    if (o) hud_.emplace_back(name, eng::Ref<eng::Object>(o));
+    return o;
+}
+
+void RaceHints::show(const std::string& name, bool visible) {
+    eng::Object* o = hud(name);
     if (o && o->activeSelf() != visible) o->setActive(visible);
 }
 

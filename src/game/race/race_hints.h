@@ -54,6 +54,7 @@ private:
     void updateTrackArrow(bool over);
     bool inMud(eng::Vec3 position) const;
     void show(const std::string& name, bool visible);
+    eng::Object* hud(const std::string& name); // found once, not every frame
 
     eng::Ref<mainSceneScript> race_;
     eng::Ref<eng::Object> gate_;    // the start zone
@@ -61,6 +62,7 @@ private:
     std::vector<eng::Vec3> track_;  // centre-line points of every track of the location
     float crawlingFor_ = 0;         // seconds
     float lowRangeShownUntil_ = -1; // scaled game time
+    std::vector<std::pair<std::string, eng::Ref<eng::Object>>> hud_;
 };
 
 } // namespace offroad

@@ -156,6 +156,7 @@ void Engine::startRoutine(Component& owner, Routine routine) {
 
 void Engine::registerComponent(Component* c) {
     components_.push_back(c);
+    ++made_[std::type_index(typeid(*c))];
     for (auto& list : momentLists_)
         list.push_back(c);
     if (deferDepth_ > 0)
@@ -312,6 +313,7 @@ void Engine::destroyNow(Object* o) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
         t.parent_ = nullptr;
+        ++t.version_;
     }
     // The memory stays until the sweep, so lists being walked stay valid.
     needsSweep_ = true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -142,6 +143,13 @@ public:
     void startRoutine(Component& owner, Routine routine);
     void reparented(Object& child, Transform* oldParent);
     size_t componentCount() const { return components_.size(); }
+    // How many components of exactly class T were ever attached: a cheap sign for a
+    // cached search of T that it may have missed a new one (not counting subclasses).
+    template <class T>
+    size_t componentsMade() const {
+        auto it = made_.find(std::type_index(typeid(T)));
+        return it == made_.end() ? 0 : it->second;
+    }
 
 private:
     void switchScene();
@@ -163,7 +171,8 @@ private:
     Random random_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Component*> components_; // every live component, in creation order
+    std::vector<Component*> components_;               // every live component, in creation order
+    std::unordered_map<std::type_index, size_t> made_; // components attached, by class
     // Per frame moment (physics step, frame, after-frame, GUI): the components that
     // may use it; one that turns out not to is dropped from the list.
     std::vector<Component*> momentLists_[4];

@@ -25,10 +25,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    ++version_;
 }
 
 void Transform::setRotation(Quat q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    ++version_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -66,6 +68,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(wp);

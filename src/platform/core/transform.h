@@ -2,6 +2,7 @@
 
 #include "platform/math/mat4.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,18 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        ++version_;
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
     // World values.
@@ -58,6 +68,11 @@ public:
     void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
+    // Counts every write of the local placement or the parent (even of the same value),
+    // so a watcher that sees the same count knows this transform's own placement is
+    // unchanged without comparing it; the parents have counts of their own.
+    uint32_t version() const { return version_; }
+
     // Hierarchy.
     Transform* parent() const { return parent_; }
     // Keeps the world placement when `keepWorld` is true.
@@ -78,6 +93,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t version_ = 0;
 };
 
 } // namespace eng

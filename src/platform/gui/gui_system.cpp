@@ -8,6 +8,7 @@
 #include "platform/gui/ui_rect.h"
 #include "platform/gui/ui_text.h"
 #include "platform/render/immediate.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 
 #include <memory>
@@ -85,6 +86,10 @@ void GuiSystem::onGui(Engine& engine) {
     }
 
     ImmediateRenderer* r = renderer_ ? renderer_ : ImmediateRenderer::of(engine);
+    // A headless run that only simulates paints nothing; the passes still run, so the
+    // components' GUI steps (and their game logic) happen as in any other run.
+    if (const RenderSystem* rs = RenderSystem::of(engine); !renderer_ && rs && !rs->buildsViews())
+        r = nullptr;
     painter_.begin(r, screen);
     sceneUi_.draw(painter_, fonts_, screen);
     Event repaint;

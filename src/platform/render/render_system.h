@@ -37,6 +37,8 @@ public:
     // With the null back end: false skips building the views that nothing will draw,
     // cube faces too (cameras still hear they rendered); headless runs that only simulate.
     void setBuildsNullViews(bool on) { buildsNullViews_ = on; }
+    // False for such a run: nothing it would draw is ever looked at.
+    bool buildsViews() const { return buildsNullViews_ || !isNullBackend(); }
     Screen& screen() { return screen_; }
     QualitySettings& quality() { return quality_; }
     SystemInfo& systemInfo() { return *info_; }

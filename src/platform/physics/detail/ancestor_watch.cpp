@@ -29,6 +29,7 @@ AncestorWatch::Node* AncestorWatch::acquire(const Transform* t) {
     n->position = t->localPosition();
     n->rotation = t->localRotation();
     n->scale = t->localScale();
+    n->version = t->version();
     n->refs = 1;
     nodes_.push_back(std::move(node));
     byTransform_[t] = n;
@@ -65,6 +66,9 @@ void AncestorWatch::update(uint32_t step) {
             continue;
         }
         bool upRestructured = n.up && n.up->restructured == step;
+        // Neither it nor a parent changed: nothing to compare (most nodes, most steps).
+        if (n.t->version() == n.version && !upRestructured && !(n.up && n.up->moved == step))
+            continue;
         bool reparented = n.t->parent() != n.parent;
         if (reparented || upRestructured || !same(n.t->localScale(), n.scale))
             n.restructured = step;
@@ -74,6 +78,7 @@ void AncestorWatch::update(uint32_t step) {
         n.position = n.t->localPosition();
         n.rotation = n.t->localRotation();
         n.scale = n.t->localScale();
+        n.version = n.t->version();
         if (reparented) moved_.push_back(&n);
     }
     // A node that changed parent now hangs below another chain.
@@ -94,6 +99,7 @@ void PlacementWatch::capture(const Transform& transform, AncestorWatch& ancestor
     position = transform.localPosition();
     rotation = transform.localRotation();
     scale = transform.localScale();
+    version = transform.version();
     up = ancestors.acquire(parent);
     ancestors.release(old);
     checked = step;
@@ -103,6 +109,7 @@ void PlacementWatch::refresh() {
     position = t->localPosition();
     rotation = t->localRotation();
     scale = t->localScale();
+    version = t->version();
 }
 
 void PlacementWatch::release(AncestorWatch& ancestors) {
@@ -115,11 +122,14 @@ int PlacementWatch::check(uint32_t step) {
     if (!t) return 0;
     uint32_t since = checked;
     checked = step;
+    const bool upChanged = up && (up->restructured > since || up->moved > since);
+    if (t->version() == version && !upChanged) return 0;
     if (t->parent() != parent || !same(t->localScale(), scale) || (up && up->restructured > since))
         return 2;
     if (!same(t->localPosition(), position) || !same(t->localRotation(), rotation) ||
         (up && up->moved > since))
         return 1;
+    version = t->version(); // written with the same values
     return 0;
 }
 

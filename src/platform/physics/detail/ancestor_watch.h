@@ -21,6 +21,7 @@ public:
         Vec3 position;
         Quat rotation;
         Vec3 scale;
+        uint32_t version = 0; // the transform's version when the values above were taken
         int refs = 0;
         int depth = 0;
         uint32_t moved = 0;        // last step it (or a parent) moved
@@ -52,6 +53,7 @@ struct PlacementWatch {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
+    uint32_t version = 0; // the transform's version when the values above were taken
     AncestorWatch::Node* up = nullptr;
     uint32_t checked = 0; // the step of the last check
 

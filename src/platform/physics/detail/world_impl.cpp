@@ -332,9 +332,9 @@ void WorldImpl::attachStandalone(ColliderState& s, BodyState* ridingOn) {
     auto& list = ridingOn ? riders_ : statics_;
     s.slot = static_cast<int>(list.size());
     list.push_back(&s);
-    // Static triggers are watched every step; other static colliders once they have moved.
-    s.watchedEveryStep = !ridingOn && trigger;
-    if (s.watchedEveryStep) watchedStatics_.push_back(&s);
+    // Static colliders, triggers too (a location has hundreds of crash shells round its
+    // props), are looked at every step once they have moved, in turns before.
+    s.watchedEveryStep = false;
     if (ridingOn)
         s.watch.capture(c.transform(), &ridingOn->rb->transform());
     else
