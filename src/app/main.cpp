@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     if (!cl.scriptPath.empty()) {
         ScriptRunner runner(host, std::cout, std::cerr);
         status = runner.run(script);
-        if (host.scenes().errorCount() > 0 && status == 0) status = 2;
+        // A data error is a bad data file whatever the script did after it, also when the
+        // script's own `load` met it and failed.
+        if (host.scenes().errorCount() > 0) status = 2;
     } else {
         status = host.runInteractive();
     }

@@ -1,11 +1,15 @@
 # Runs the game on one data-error scenario, started on the scene of the script's
-# "# scene: NAME" line: it must exit with status 2 and print on standard error every
+# "# scene: NAME" line if it has one (else on the main menu): it must exit with status 2 and print on standard error every
 # text of the script's "# stderr: TEXT" lines.
 #   cmake -DGAME=path -DSCRIPT=file.txt -P expect_exit_2.cmake
 file(STRINGS ${SCRIPT} scene REGEX "^# scene: ")
 string(REGEX REPLACE "^# scene: " "" scene "${scene}")
+set(start)
+if(scene)
+  set(start --scene ${scene})
+endif()
 execute_process(
-  COMMAND ${GAME} --headless --store :memory: --seed 1 --scene ${scene} --script ${SCRIPT}
+  COMMAND ${GAME} --headless --store :memory: --seed 1 ${start} --script ${SCRIPT}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(failed FALSE)
 if(NOT status EQUAL 2)
