@@ -5,16 +5,13 @@
 // the source decals on again). Counters: draw calls, decals, combined meshes and the
 // milliseconds the location's load spent on projecting and combining its decals.
 // The machine may be shared: compare the minimum of the repetitions.
-#include "app/game_host.h"
 #include "game/locations/location_builder.h"
 #include "platform/core/engine.h"
 #include "platform/packages/decals/decal.h"
 #include "platform/render/render_system.h"
 
-#include <benchmark/benchmark.h>
+#include "software_frame.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,16 +20,7 @@ namespace {
 void BM_LocationDecals(benchmark::State& state) {
     const bool combined = state.range(0) != 0;
     const std::string scene = std::to_string(state.range(1));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    offroad::HostOptions o;
-    o.headless = true;
-    o.offscreenRendering = true;
-    o.storePath = ":memory:";
-    o.seed = 1;
-    o.seedGiven = true;
-    o.width = 1280;
-    o.height = 720;
-    offroad::GameHost host(o);
+    offroad::GameHost host(offroad::bench::softwareFrameOptions());
     host.engine().loadScene(scene);
     host.frame(1.0f / 60.0f);
     auto* builder = host.engine().findComponent<offroad::LocationBuilder>();
@@ -65,14 +53,7 @@ void BM_LocationDecals(benchmark::State& state) {
 }
 BENCHMARK(BM_LocationDecals)
     ->ArgsProduct({{1, 0}, {3, 8}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(3)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                            return *std::min_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
+    ->Apply(offroad::bench::frameTimeRuns<3>);
 
 } // namespace
 

@@ -5,16 +5,13 @@
 // the frame without them. The machine may be shared: compare the minimum of the
 // repetitions; LP_NUM_THREADS=0 (one rendering thread) shows the work without the
 // waits between render-to-texture steps.
-#include "app/game_host.h"
 #include "platform/core/engine.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
 #include "presentation/cubemap_controller.h"
 
-#include <benchmark/benchmark.h>
+#include "software_frame.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,16 +19,7 @@ namespace {
 void BM_RaceViewReflections(benchmark::State& state) {
     const bool reflections = state.range(0) != 0;
     const int level = static_cast<int>(state.range(1));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    offroad::HostOptions o;
-    o.headless = true;
-    o.offscreenRendering = true;
-    o.storePath = ":memory:";
-    o.seed = 1;
-    o.seedGiven = true;
-    o.width = 1280;
-    o.height = 720;
-    offroad::GameHost host(o);
+    offroad::GameHost host(offroad::bench::softwareFrameOptions());
     eng::QualitySettings::of(host.engine())->setLevel(level);
     host.engine().loadScene("1");
     host.frame(1.0f / 60.0f);
@@ -60,14 +48,7 @@ BENCHMARK(BM_RaceViewReflections)
     ->ArgsProduct({{0, 1}, {3}})
     ->Args({1, 4})
     ->Args({1, 5})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                            return *std::min_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
+    ->Apply(offroad::bench::frameTimeRuns<5>);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "game/flow/showroom_stand.h"
 #include "game/flow_fixture.h"
 #include "platform/core/transform.h"
+#include "platform/packages/ads/advertisement.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "presentation/change_colors.h"
@@ -84,6 +85,28 @@ TEST_F(ShowroomTest, ALockedJeepHasNoPaintButton) {
     click(kPaint);
     step();
     EXPECT_EQ(engine().sceneName(), "garage");
+}
+
+// The editor's help labels sit at the top left in screen pixels, where the garage's
+// banner (top centre) reaches on a small screen: the showroom takes it down, and the
+// garage puts it up again.
+TEST_F(ShowroomTest, TheGaragesBannerIsDownInTheShowroomAndUpAgainBack) {
+    loadScene("menu"); // the advert service comes with the menu
+    auto* network = eng::ads::Advertisement::of(engine());
+    ASSERT_NE(network, nullptr);
+    onJeepScreen(0);
+    stepSeconds(network->settings.readyDelay + 1.0f);
+    ASSERT_TRUE(network->bannerVisible()) << "the garage shows the banner";
+    click(kPaint);
+    step();
+    ASSERT_EQ(engine().sceneName(), "showroom");
+    step(); // the inset follows at the start of a frame
+    EXPECT_FALSE(network->bannerVisible());
+    EXPECT_EQ(eng::Screen::of(engine())->topInset(), 0.0f) << "nothing above the labels";
+    pressBack();
+    ASSERT_EQ(engine().sceneName(), "garage");
+    stepSeconds(0.6f);
+    EXPECT_TRUE(network->bannerVisible());
 }
 
 TEST_F(ShowroomTest, PaintChosenInTheShowroomShowsInARaceOfTheSameRun) {

@@ -25,7 +25,7 @@ protected:
 TEST_F(StyleCodec, ReadsEveryField) {
     eng::GuiStyle s = read(R"({"background": "solid:#ff000080", "textColor": "#00ff00",
         "fontSize": 18, "fontStyle": "Bold", "alignment": "LowerRight",
-        "padding": [1, 2, 3, 4], "border": 6, "wordWrap": true,
+        "padding": [1, 2, 3, 4], "border": 6, "wordWrap": true, "textShadow": "#00000080",
         "hover": {"textColor": "#0000ff"}, "onNormal": {"background": "solid:#ffffff"}})");
     ASSERT_NE(s.normal.background, nullptr);
     EXPECT_EQ(s.normal.background->pixel(0, 0), eng::Color::rgb8(255, 0, 0, 128));
@@ -36,6 +36,7 @@ TEST_F(StyleCodec, ReadsEveryField) {
     EXPECT_EQ(s.padding, (eng::RectOffset{1, 2, 3, 4}));
     EXPECT_EQ(s.border, (eng::RectOffset{6, 6, 6, 6}));
     EXPECT_TRUE(s.wordWrap);
+    EXPECT_EQ(*s.textShadow, eng::Color::rgb8(0, 0, 0, 128));
     // Unset state values fall back: hover keeps normal's background, takes its own colour.
     EXPECT_EQ(s.backgroundFor(true, false, false), s.normal.background.get());
     EXPECT_EQ(s.textColorFor(true, false, false), eng::Color::blue());
@@ -46,7 +47,8 @@ TEST_F(StyleCodec, ReadsEveryField) {
 
 TEST_F(StyleCodec, WritesWhatItReads) {
     eng::GuiStyle s = read(R"({"background": "solid:#102030", "textColor": "#ffffff",
-        "fontSize": 14, "alignment": "MiddleCenter", "padding": [4, 4, 2, 2], "wordWrap": false})");
+        "fontSize": 14, "alignment": "MiddleCenter", "padding": [4, 4, 2, 2], "wordWrap": false,
+        "textShadow": "#000000cc"})");
     Json out = eng::toJson(s);
     EXPECT_EQ(out["background"], "solid:#102030ff");
     EXPECT_EQ(out["alignment"], "MiddleCenter");
@@ -55,6 +57,7 @@ TEST_F(StyleCodec, WritesWhatItReads) {
     EXPECT_EQ(again.fontSize, 14);
     EXPECT_EQ(again.padding, s.padding);
     EXPECT_EQ(again.alignment, s.alignment);
+    EXPECT_EQ(again.textShadow, s.textShadow);
 }
 
 struct BadStyle {

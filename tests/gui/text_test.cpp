@@ -148,6 +148,7 @@ TEST_F(FontTest, LinesBreakAtSpacesWithinTheWidth) {
 TEST_F(GuiFixture, TextIsBakedAtItsScreenPixelSize) {
     if (!gui->fonts().regular()) GTEST_SKIP() << "no font";
     eng::GuiStyle style = gui->gui().skin().label;
+    style.textShadow.reset(); // the text alone
     style.fontSize = 14;
     onGui([&](eng::Gui& g) { g.label(Rect(10, 10, 200, 40), "Привет", style); });
     frame();
@@ -166,6 +167,7 @@ TEST_F(GuiFixture, TextIsBakedAtItsScreenPixelSize) {
 TEST_F(GuiFixture, AlignmentPlacesTextInItsRectangle) {
     if (!gui->fonts().regular()) GTEST_SKIP() << "no font";
     eng::GuiStyle style = gui->gui().skin().label;
+    style.textShadow.reset(); // the text alone
     style.fontSize = 20;
     const Rect r(100, 100, 200, 80); // screen 200..600 x 200..360
     style.alignment = eng::TextAnchor::MiddleCenter;
@@ -188,6 +190,30 @@ TEST_F(GuiFixture, AlignmentPlacesTextInItsRectangle) {
     // Glyphs sit on whole pixels.
     for (auto& v : renderer.batches[0].corners)
         EXPECT_EQ(v.position.x, std::round(v.position.x));
+}
+
+// The skin's labels have no background: a dark shadow under the text keeps them
+// readable on light scenery. The shadow goes first, the same glyphs a little down and
+// right, in its own colour under the control's tint.
+TEST_F(GuiFixture, ALabelsShadowIsDrawnUnderItsTextDownAndRight) {
+    if (!gui->fonts().regular()) GTEST_SKIP() << "no font";
+    ASSERT_TRUE(gui->gui().skin().label.textShadow) << "the skin's labels have one";
+    eng::GuiStyle style = gui->gui().skin().label;
+    style.fontSize = 24;
+    style.textShadow = eng::Color{0, 0, 0, 0.8f};
+    onGui([&](eng::Gui& g) { g.label(Rect(10, 10, 300, 40), "Shadow", style); });
+    frame();
+    ASSERT_EQ(renderer.batches.size(), 2u);
+    const auto &shadow = renderer.batches[0], &text = renderer.batches[1];
+    EXPECT_EQ(shadow.color, (eng::Color{0, 0, 0, 0.8f}));
+    EXPECT_EQ(text.color, eng::Color::white());
+    ASSERT_EQ(shadow.quadCount(), text.quadCount());
+    const float d = 24.0f / 12.0f * 2; // GUI units at 2 screen pixels each
+    EXPECT_NEAR(shadow.bounds().x - text.bounds().x, d, 0.01f);
+    EXPECT_NEAR(shadow.bounds().y - text.bounds().y, d, 0.01f);
+    style.textShadow.reset();
+    frame();
+    EXPECT_EQ(renderer.batches.size(), 1u) << "no shadow unless the style asks";
 }
 
 TEST_F(GuiFixture, WordWrapKeepsTextInsideAndCalcHeightAgrees) {

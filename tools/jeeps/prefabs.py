@@ -97,9 +97,11 @@ def materials(j):
         'accent1': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
         'accent2': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
         'accent3': dict(shader='lit', keep=True, color=col([x * 0.3 for x in body], 0.3)),
-        'lamps': dict(shader='lit', keep=True, color=[1, 1, 1, 1],
+        # Lamps and dials are mostly their glow: a dim base, so the glow's colour
+        # (the showroom cycles it) shows rather than washing out to white.
+        'lamps': dict(shader='lit', keep=True, color=[0.2, 0.2, 0.2, 1],
                       _IllumColor=[1.0, 0.9, 0.7, 1], _IllumAmount=1.2),
-        'dashboard': dict(shader='lit', keep=True, color=[1, 1, 1, 1],
+        'dashboard': dict(shader='lit', keep=True, color=[0.2, 0.2, 0.2, 1],
                           _IllumColor=[0.4, 0.85, 1.0, 1], _IllumAmount=1.2),
     }
 

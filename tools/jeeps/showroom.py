@@ -1,6 +1,7 @@
 # Writes assets/scenes/showroom.json: the paint showroom, a jeep on a round stand
 # in a dark room with light panels, the paint and illumination editor on the root
 # "Showroom" and the orbit camera "MainCamera" around the jeep.
+import math
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,6 +21,20 @@ STAND_TOP = 0.4  # metres of the stand above the floor
 # The jeep's origin lies 2 m behind its middle and 1.05 m above the ground under its
 # wheels; turned by 205 degrees its middle is over the stand's centre.
 ORIGIN = [0.845, round(STAND_TOP + 1.05, 3), 1.813]
+
+# The camera's first place: yaw and pitch in degrees, metres from the orbit's
+# centre (the stand's CarCentre), looking at it.
+CAMERA_YAW, CAMERA_PITCH, CAMERA_DISTANCE = 62, 20, 6.5
+CENTRE = [0, round(STAND_TOP + 1.1, 3), 0]
+
+
+def camera_position():
+    yaw, pitch = math.radians(CAMERA_YAW), math.radians(CAMERA_PITCH)
+    look = [math.sin(yaw) * math.cos(pitch), -math.sin(pitch), math.cos(yaw) * math.cos(pitch)]
+    return [round(c - l * CAMERA_DISTANCE, 3) for c, l in zip(CENTRE, look)]
+
+
+CAMERA_AT = camera_position()
 
 room = {'name': 'Room', 'children': [
     {'name': 'Floor', 'scale': [2.4, 1, 2.4], 'components': [
@@ -55,12 +70,14 @@ stand = {'name': 'Stand', 'children': [
             {'shader': 'unlit', 'color': [0.85, 0.55, 0.12, 1]}], 'castShadows': False}}]},
     {'name': 'JeepPlace', 'position': ORIGIN, 'rotation': [0, 205, 0]},
     # What the camera orbits: the jeep's middle, above its bonnet.
-    {'name': 'CarCentre', 'position': [0, round(STAND_TOP + 1.1, 3), 0]},
+    {'name': 'CarCentre', 'position': CENTRE},
 ]}
 
+
 # Illumination palette and the six paint pairs (front colour, second colour).
-palette = [[1.0, 0.25, 0.2, 1], [1.0, 0.6, 0.1, 1], [0.3, 1.0, 0.35, 1],
-           [0.2, 0.9, 1.0, 1], [0.3, 0.4, 1.0, 1], [0.85, 0.3, 1.0, 1]]
+# Saturated, so that the glow (1.2 to 2 times the colour) keeps its hue.
+palette = [[1.0, 0.12, 0.08, 1], [1.0, 0.45, 0.02, 1], [0.15, 1.0, 0.2, 1],
+           [0.05, 0.8, 1.0, 1], [0.15, 0.25, 1.0, 1], [0.75, 0.15, 1.0, 1]]
 pairs = [([0.95, 0.72, 0.1, 1], [0.57, 0.432, 0.06, 1]),   # sand yellow
          ([0.75, 0.08, 0.06, 1], [0.25, 0.02, 0.05, 1]),   # red over wine
          ([0.1, 0.3, 0.8, 1], [0.05, 0.6, 0.65, 1]),       # blue over teal
@@ -89,14 +106,16 @@ objs = [
         'shadowStrength': 0.55}}]},
     room,
     stand,
-    # The orbit starts at its own angles: behind and above the jeep, 7 m out.
-    {'name': 'MainCamera', 'tag': 'MainCamera', 'position': [4.452, 3.663, -4.948], 'rotation': [18, -42, 0],
+    # The orbit starts at its own angles: a little off the jeep's nose and above it,
+    # 5.5 m out, so the headlamps, the roof lamps and the lit dashboard behind the
+    # windscreen read from the first view.
+    {'name': 'MainCamera', 'tag': 'MainCamera', 'position': CAMERA_AT, 'rotation': [CAMERA_PITCH, CAMERA_YAW, 0],
      'components': [
          {'class': 'Camera', 'fields': {'fieldOfView': 45, 'cullingMask': -257, 'nearClipPlane': 0.2,
                                         'farClipPlane': 60, 'clearFlags': 'SolidColor',
                                         'backgroundColor': [0.1, 0.1, 0.12, 1]}},
          {'class': 'MouseOrbitImproved', 'enabled': False, 'fields': {
-             'target': 'Stand/CarCentre', 'distance': 7, 'xSpeed': 120, 'ySpeed': 120,
+             'target': 'Stand/CarCentre', 'distance': CAMERA_DISTANCE, 'xSpeed': 120, 'ySpeed': 120,
              'yMinLimit': -20, 'yMaxLimit': 80, 'distanceMin': 3, 'distanceMax': 15}}]},
     {'name': 'Showroom', 'components': [
         {'class': 'ChangeColors', 'fields': editor},

@@ -7,6 +7,7 @@
 #include "platform/data/object_builder.h"
 #include "platform/gui/gui.h"
 #include "platform/math/rect.h"
+#include "platform/packages/ads/advertisement.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/screen.h"
@@ -37,6 +38,9 @@ void ShowroomStand::describe(eng::Fields<ShowroomStand>& f) {
 }
 
 void ShowroomStand::onStart() {
+    // The garage's banner would stay up here, over the editor's help labels at the top
+    // left of small screens; the garage shows it again on the way back.
+    if (auto* ads = eng::ads::Advertisement::of(engine())) ads->hideBanner();
     jeep_ = storedCarIndex(engine());
     if (const eng::Prefab* prefab = eng::loadPrefab(jeepPrefabPath(jeep_))) {
         const eng::Transform& top = standTop ? *standTop : transform();

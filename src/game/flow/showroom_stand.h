@@ -19,7 +19,8 @@ namespace offroad {
 // and hands the editor that jeep's shared materials (paint, three accents, lamps,
 // dashboard), so what is painted here shows in the races of the same run. Its
 // "Back" button (top right, screen pixels) returns to the garage's jeep screen
-// with the same jeep.
+// with the same jeep. It takes down the banner left up by the garage, which would
+// cover the editor's labels on a small screen.
 class ShowroomStand : public eng::Component {
 public:
     static void describe(eng::Fields<ShowroomStand>& f);

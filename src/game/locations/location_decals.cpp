@@ -21,7 +21,7 @@ namespace {
 constexpr int kRutSpacing = 5;    // route points (2 m apart) between two tyre ruts
 constexpr float kRutLength = 12;  // metres: a little longer than the spacing, so they join
 constexpr float kBoxDepth = 3.0f; // metres of ground height a decal's box takes in
-constexpr int kMudPerZone = 5;
+constexpr int kMudPerZone = 10;
 constexpr int kLeaves = 40;
 constexpr int kDrifts = 30;
 

@@ -71,6 +71,12 @@ void Gui::draw(const Rect& rect, std::string_view text, const GuiStyle& style, b
     const RectOffset& p = style.padding;
     Rect content(rect.x + p.left, rect.y + p.top, rect.width - p.left - p.right,
                  rect.height - p.top - p.bottom);
+    if (style.textShadow) {
+        TextFormat shadow = format(style, *style.textShadow * tint);
+        const float d = std::max(1.0f, shadow.fontSize / 12.0f);
+        painter_->drawText(Rect(content.x + d, content.y + d, content.width, content.height), text,
+                           shadow);
+    }
     painter_->drawText(content, text,
                        format(style, style.textColorFor(hovered, pressed, on) * tint));
 }

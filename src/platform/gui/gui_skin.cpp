@@ -66,6 +66,7 @@ GuiSkin GuiSkin::makeDefault() {
     skin.toggle.onNormal.textColor = Color::white();
 
     skin.label.normal.textColor = Color::white();
+    skin.label.textShadow = Color{0.0f, 0.0f, 0.0f, 0.8f};
     skin.label.wordWrap = true;
     return skin;
 }

@@ -8,7 +8,7 @@ namespace eng {
 struct GuiSkin {
     GuiStyle box;      // a dark translucent rounded panel, text centred at the top
     GuiStyle button;   // a rounded key, text centred; lighter on hover, darker when pressed
-    GuiStyle label;    // no background, white text, wraps
+    GuiStyle label;    // no background, white text with a dark shadow, wraps
     GuiStyle toggle;   // like a button; lit when on
     int fontSize = 14; // GUI units, for styles whose fontSize is 0
 

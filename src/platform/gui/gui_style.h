@@ -58,6 +58,9 @@ struct GuiStyle {
     RectOffset padding; // space between the rectangle and its text, GUI units
     RectOffset border;  // 9-slice: texture pixels at each edge that do not stretch
     bool wordWrap = false;
+    // Drawn under the text, a twelfth of the font size down and right, so that text
+    // without a background stays readable on light scenery; unset: none.
+    std::optional<Color> textShadow;
 
     // The state to draw, with the fallbacks above applied.
     const Texture* backgroundFor(bool hovered, bool pressed, bool on) const;

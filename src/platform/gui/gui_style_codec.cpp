@@ -141,9 +141,13 @@ void readValue(const Json& j, GuiStyle& v, LoadContext& ctx) {
             readValue(x, v.border, ctx);
         } else if (k == "wordWrap") {
             readValue(x, v.wordWrap, ctx);
+        } else if (k == "textShadow") {
+            Color c;
+            readValue(x, c, ctx);
+            v.textShadow = c;
         } else {
             ctx.fail("a style key (background, textColor, fontSize, fontStyle, alignment, "
-                     "padding, border, wordWrap, normal, hover, active, onNormal)",
+                     "padding, border, wordWrap, textShadow, normal, hover, active, onNormal)",
                      "\"" + k + "\"");
         }
     }
@@ -159,6 +163,7 @@ void writeValue(const GuiStyle& v, Json& out) {
     writeValue(v.padding, out["padding"]);
     writeValue(v.border, out["border"]);
     out["wordWrap"] = v.wordWrap;
+    if (v.textShadow) writeValue(*v.textShadow, out["textShadow"]);
     const std::pair<const char*, const GuiStyleState*> states[] = {
         {"hover", &v.hover}, {"active", &v.active}, {"onNormal", &v.onNormal}};
     for (auto [name, s] : states)

@@ -29,19 +29,24 @@ float edgeFade(V2 q) {
     return 1.0f - smoothstep(0.8f, 0.98f, std::max(std::fabs(q.x), std::fabs(q.y)));
 }
 
-// Splashes of wet mud: a blotch with droplets around it.
+// Splashes of wet mud: a dark, wet middle inside a ring of paler splashed-up mud, with
+// pale droplets around it. Dark against light keeps them readable on mud ground,
+// which has the colour of neither.
 void paintMud(Image& img) {
     paintSprites(img, [](V2 q, int s) {
         const uint32_t seed = 300 + static_cast<uint32_t>(s) * 17;
         float n = fbm(q * 2.2f + V2{3.0f, 1.0f}, 0, 4, seed);
         float r = length(q) + n * 0.35f;
-        float blob = 1.0f - smoothstep(0.45f, 0.6f, r);
+        float blob = 1.0f - smoothstep(0.5f, 0.62f, r);
+        float ring = smoothstep(0.3f, 0.46f, r); // 0 in the wet middle, 1 at its rim
         float drops = smoothstep(0.62f, 0.72f, fbm(q * 7.0f, 0, 2, seed + 5)) *
                       (1.0f - smoothstep(0.6f, 0.9f, length(q)));
         float a = std::max(blob, drops) * edgeFade(q);
         float wet = clamp01(0.5f + n);
-        Col c = mix(hex(0x3A2A1A), hex(0x5C4630), wet);
-        return withAlpha(c, clamp01(a * 0.92f));
+        Col middle = mix(hex(0x150E08), hex(0x2A1C10), wet);
+        Col rim = mix(hex(0x8A7050), hex(0xA88B64), wet);
+        Col c = mix(middle, rim, std::max(ring, drops * (1.0f - blob)));
+        return withAlpha(c, clamp01(a * 0.96f));
     });
 }
 

@@ -58,6 +58,11 @@ void Advertisement::showBanner(const std::string& placementId) {
     ++bannerShows_;
 }
 
+void Advertisement::hideBanner() {
+    calls_.push_back({"hideBanner", ""});
+    bannerVisible_ = false;
+}
+
 void Advertisement::show() {
     calls_.push_back({"showDefault", ""});
     show(settings.defaultPlacement);

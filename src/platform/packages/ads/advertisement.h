@@ -70,6 +70,7 @@ public:
     bool isReady(const std::string& placementId) const;
     void setBannerPosition(BannerPosition position);
     void showBanner(const std::string& placementId);
+    void hideBanner(); // takes the banner down until the next showBanner
     void show(const std::string& placementId);
     void show(); // the default placement
 

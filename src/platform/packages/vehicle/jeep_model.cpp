@@ -386,10 +386,12 @@ void JeepModel::buildCabin(MeshBuilder& b) const {
         paintWith(b, kAccentSubmesh + 1, 1.0f)
             .box({0, beltHeight - 0.12f, (zFront + zBack) * 0.5f},
                  {cabW - 0.1f, 0.02f, zFront - zBack});
-        // Two dials in the dashboard, lit from behind.
+        // Two dials either side of the steering column and a radio panel in the
+        // middle of the dashboard, lit from behind.
         paintWith(b, kDashSubmesh, 1.0f)
-            .box({-0.46f, beltHeight + 0.135f, zFront - 0.305f}, {0.12f, 0.07f, 0.01f})
-            .box({-0.26f, beltHeight + 0.135f, zFront - 0.305f}, {0.12f, 0.07f, 0.01f});
+            .box({-0.47f, beltHeight + 0.135f, zFront - 0.305f}, {0.14f, 0.08f, 0.01f})
+            .box({-0.25f, beltHeight + 0.135f, zFront - 0.305f}, {0.14f, 0.08f, 0.01f})
+            .box({0.04f, beltHeight + 0.135f, zFront - 0.305f}, {0.26f, 0.09f, 0.01f});
         b.setSubmesh(kTrimSubmesh);
     };
 
