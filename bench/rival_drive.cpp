@@ -113,6 +113,37 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
                         std::sqrt(script ? script->speed : w.speed),
                         g.materialAt(w.position.x, w.position.z));
         }
+    // RIVAL_WAYPOINTS=N,M,... prints those waypoints (numbered as in the scene, from 1),
+    // their neighbours and limits as the scene has them.
+    if (const char* list = std::getenv("RIVAL_WAYPOINTS")) {
+        auto limitOf = [&](size_t i) {
+            const eng::Object* o = host.engine().find("Waypoint" + std::to_string(i + 1));
+            const auto* script = o ? o->getComponent<wayPointScript>() : nullptr;
+            return std::sqrt(script ? script->speed : plan.waypoints[i].speed);
+        };
+        for (const char* c = list; *c;) {
+            const size_t n = std::strtoul(c, nullptr, 10) - 1;
+            while (*c && *c != ',')
+                ++c;
+            if (*c) ++c;
+            if (n >= plan.waypoints.size()) continue;
+            const RivalWaypoint& w = plan.waypoints[n];
+            std::printf("  Waypoint%zu at (%.1f %.1f %.1f) limit %.1f m/s%s, ground %d; from",
+                        n + 1, w.position.x, w.position.y, w.position.z, limitOf(n),
+                        w.deadEnd ? " (dead end)" : "", g.materialAt(w.position.x, w.position.z));
+            for (size_t i = 0; i < plan.waypoints.size(); ++i)
+                for (int k : plan.waypoints[i].next)
+                    if (k == static_cast<int>(n))
+                        std::printf(" %zu (%.1f %.1f, %.1f m/s)", i + 1,
+                                    plan.waypoints[i].position.x, plan.waypoints[i].position.z,
+                                    limitOf(i));
+            std::printf("; to");
+            for (int k : w.next)
+                std::printf(" %d (%.1f %.1f, %.1f m/s)", k + 1, plan.waypoints[k].position.x,
+                            plan.waypoints[k].position.z, limitOf(k));
+            std::printf("\n");
+        }
+    }
     if (trace)
         std::printf("  spawn at (%.0f %.1f %.0f), route end at (%.0f %.1f %.0f)\n", g.route[0].x,
                     g.route[0].y, g.route[0].z, g.route.back().x, g.route.back().y,
@@ -166,8 +197,11 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
                     "torque %.2f demand %5.2f steer %5.2f x %4.1f forward %4.1f m/s rear %d stop "
                     "%d "
                     "dist %.1f up %.2f\n",
-                    now, static_cast<int>(&w - &watches[0]) + 1, w.bot->currentWaypoint, p.x, p.y,
-                    p.z, w.bot->carSpeedKPH, w.bot->currentGear, w.bot->engineRPM,
+                    now, static_cast<int>(&w - &watches[0]) + 1,
+                    w.bot->randomTargets && w.bot->randomTarget
+                        ? std::atoi(w.bot->randomTarget->name().c_str() + 8) // "WaypointN"
+                        : w.bot->currentWaypoint,
+                    p.x, p.y, p.z, w.bot->carSpeedKPH, w.bot->currentGear, w.bot->engineRPM,
                     w.bot->engineTorque, w.bot->inputTorque, w.bot->inputSteer, w.bot->steer,
                     std::sqrt(w.bot->sqrvelz), w.bot->isRear, w.bot->isStop,
                     w.bot->waypointDistance, t.up().y);
