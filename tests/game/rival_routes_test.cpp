@@ -156,6 +156,13 @@ TEST(RivalRoutes, RandomWalksCoverTheSideTracksWithDeadEnds) {
         EXPECT_LT((back.position - w.position).magnitude(), 20.0f);
         // And out of it the rival gets home: the start is reachable again.
         EXPECT_TRUE(reachable(static_cast<int>(i)).count(plan.starts[0].waypoint));
+        // Backed away from the dead end, facing it, the rival steers by the sine of
+        // the bearing: its next waypoint must lie well off to a side, not behind it.
+        ASSERT_EQ(back.next.size(), 1u);
+        const Vec3 ahead = (w.position - back.position).normalized();
+        const Vec3 to = (plan.waypoints[back.next[0]].position - back.position).normalized();
+        const float sine = ahead.z * to.x - ahead.x * to.z;
+        EXPECT_GT(std::fabs(sine), 0.7f);
     }
     EXPECT_GE(deadEnds, 1);
     EXPECT_GE(junctions, 2 * static_cast<int>(g.sideTracks.size()) - 2);

@@ -337,6 +337,18 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
                 p.link(away.nodes.back(), toward.nodes.front());
                 // Any speed is too fast for it: the rival brakes and backs away.
                 plan.waypoints[toward.nodes.front()].speed = 0;
+                // Backed away, it faces the dead end with the way home straight behind
+                // it, where it does not steer (it drove on away from it): it turns
+                // round towards a waypoint behind it and off to its right first.
+                if (toward.nodes.size() > 1) {
+                    const int from = toward.nodes.front();
+                    const Vec3 at = plan.waypoints[from].position;
+                    const Vec3 ahead = flat(plan.waypoints[away.nodes.back()].position - at);
+                    const int turn =
+                        p.add(at + rightOf(ahead) * 6 - ahead * 3, kTurnSlowest * kTurnSlowest);
+                    plan.waypoints[from].next = {turn};
+                    p.link(turn, toward.nodes[1]);
+                }
             } else {
                 std::vector<int> loop = p.turnaround(side, side.size() - 1 - kEndTrim);
                 p.link(away.nodes.back(), loop.front());
