@@ -231,6 +231,12 @@ void limitRivalTurns(std::vector<RivalWaypoint>& w, const std::vector<float>& tu
                                                std::min(turnGrip[i], turnGrip[n]));
                 limit[i] = std::min(limit[i], v * v);
                 limit[n] = std::min(limit[n], v * v);
+                // A rival comes within switching distance of a waypoint this near just
+                // after it turned to it (round a loop): it is still turning when it
+                // drives to the one after.
+                if ((w[n].position - w[i].position).magnitude() < 2 * kSwitch)
+                    for (int m : w[n].next)
+                        limit[m] = std::min(limit[m], v * v);
             }
     }
     for (size_t i = 0; i < w.size(); ++i)
