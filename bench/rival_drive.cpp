@@ -4,7 +4,8 @@
 // 20 s in a row), stay above the terrain and on its wheels (never upside down for
 // more than 10 s), and every fixed-route rival must finish a lap. Prints each
 // rival's times for the race leg (start to finish) against the route autopilot's
-// race time with jeep 1, and the pace ratio (goal 0.8 to 1.5).
+// race time with jeep 1, and the pace ratio (goal 0.8 to 1.5), and how often the map's
+// bounds put each rival back on its route for making no progress (goal: never).
 //
 //   bench_rival_drive [--minutes M] [--rivals N] [--soak] [SCENE ...]
 //
@@ -18,6 +19,8 @@
 #include "platform/physics/rigid_body.h"
 #include "race_setup.h"
 #include "vehicles/car_bot_script.h"
+#include "vehicles/map_bounds.h"
+#include "vehicles/way_point_script.h"
 
 #include <chrono>
 #include <cmath>
@@ -66,6 +69,7 @@ struct Watch {
     float legStart = -1;
     std::vector<float> legs; // race-leg times, s
     int lastWaypoint = -1;
+    int putBack = 0; // times the map's bounds put it back on its route
     float travelled = 0;
     eng::Vec3 last;
 };
@@ -97,12 +101,49 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
                 .magnitude();
     const float raceLength = g.routeLength - 22;
     if (trace && std::getenv("RIVAL_TRACE_WAYPOINTS"))
-        for (size_t i = 0; i < plan.loop.size() && i < 30; ++i) {
+        for (size_t i = 0; i < plan.loop.size(); ++i) {
+            if (i >= 30 && i + 8 < plan.loop.size()) continue; // the start, and the start loop
             const RivalWaypoint& w = plan.waypoints[plan.loop[i]];
+            // The limit as the scene has it (planned for its own track's grip).
+            const eng::Object* o =
+                host.engine().find("Waypoint" + std::to_string(plan.loop[i] + 1));
+            const auto* script = o ? o->getComponent<wayPointScript>() : nullptr;
             std::printf("  waypoint %zu at (%.0f %.1f %.0f) limit %.1f m/s, ground %d\n", i,
-                        w.position.x, w.position.y, w.position.z, std::sqrt(w.speed),
+                        w.position.x, w.position.y, w.position.z,
+                        std::sqrt(script ? script->speed : w.speed),
                         g.materialAt(w.position.x, w.position.z));
         }
+    // RIVAL_WAYPOINTS=N,M,... prints those waypoints (numbered as in the scene, from 1),
+    // their neighbours and limits as the scene has them.
+    if (const char* list = std::getenv("RIVAL_WAYPOINTS")) {
+        auto limitOf = [&](size_t i) {
+            const eng::Object* o = host.engine().find("Waypoint" + std::to_string(i + 1));
+            const auto* script = o ? o->getComponent<wayPointScript>() : nullptr;
+            return std::sqrt(script ? script->speed : plan.waypoints[i].speed);
+        };
+        for (const char* c = list; *c;) {
+            const size_t n = std::strtoul(c, nullptr, 10) - 1;
+            while (*c && *c != ',')
+                ++c;
+            if (*c) ++c;
+            if (n >= plan.waypoints.size()) continue;
+            const RivalWaypoint& w = plan.waypoints[n];
+            std::printf("  Waypoint%zu at (%.1f %.1f %.1f) limit %.1f m/s%s, ground %d; from",
+                        n + 1, w.position.x, w.position.y, w.position.z, limitOf(n),
+                        w.deadEnd ? " (dead end)" : "", g.materialAt(w.position.x, w.position.z));
+            for (size_t i = 0; i < plan.waypoints.size(); ++i)
+                for (int k : plan.waypoints[i].next)
+                    if (k == static_cast<int>(n))
+                        std::printf(" %zu (%.1f %.1f, %.1f m/s)", i + 1,
+                                    plan.waypoints[i].position.x, plan.waypoints[i].position.z,
+                                    limitOf(i));
+            std::printf("; to");
+            for (int k : w.next)
+                std::printf(" %d (%.1f %.1f, %.1f m/s)", k + 1, plan.waypoints[k].position.x,
+                            plan.waypoints[k].position.z, limitOf(k));
+            std::printf("\n");
+        }
+    }
     if (trace)
         std::printf("  spawn at (%.0f %.1f %.0f), route end at (%.0f %.1f %.0f)\n", g.route[0].x,
                     g.route[0].y, g.route[0].z, g.route.back().x, g.route.back().y,
@@ -118,6 +159,11 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
         w.lastWaypoint = w.bot->currentWaypoint;
         watches.push_back(w);
     }
+    if (auto* bounds = MapBounds::of(host.engine()))
+        bounds->recoveredListeners.push_back([&watches](eng::Object& jeep) {
+            for (Watch& w : watches)
+                if (&w.bot->object() == &jeep) ++w.putBack;
+        });
     const long rssStart = residentKb();
     long rssAt5 = 0;
     const int steps = static_cast<int>(minutes * 60 / kStep);
@@ -148,10 +194,16 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
                 (trace < 0 || trace == static_cast<int>(&w - &watches[0]) + 1))
                 std::printf(
                     "  t %5.0f R%d wp %3d  at (%.0f %.1f %.0f) %5.1f km/h gear %d rpm %5.0f "
-                    "torque %.2f demand %5.2f rear %d stop %d dist %.1f up %.2f\n",
-                    now, static_cast<int>(&w - &watches[0]) + 1, w.bot->currentWaypoint, p.x, p.y,
-                    p.z, w.bot->carSpeedKPH, w.bot->currentGear, w.bot->engineRPM,
-                    w.bot->engineTorque, w.bot->inputTorque, w.bot->isRear, w.bot->isStop,
+                    "torque %.2f demand %5.2f steer %5.2f x %4.1f forward %4.1f m/s rear %d stop "
+                    "%d "
+                    "dist %.1f up %.2f\n",
+                    now, static_cast<int>(&w - &watches[0]) + 1,
+                    w.bot->randomTargets && w.bot->randomTarget
+                        ? std::atoi(w.bot->randomTarget->name().c_str() + 8) // "WaypointN"
+                        : w.bot->currentWaypoint,
+                    p.x, p.y, p.z, w.bot->carSpeedKPH, w.bot->currentGear, w.bot->engineRPM,
+                    w.bot->engineTorque, w.bot->inputTorque, w.bot->inputSteer, w.bot->steer,
+                    std::sqrt(w.bot->sqrvelz), w.bot->isRear, w.bot->isStop,
                     w.bot->waypointDistance, t.up().y);
             if (i % 50 == 0) {
                 w.travelled += (p - w.last).magnitude();
@@ -182,15 +234,16 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
         std::printf(", autopilot race time %.1f s over %.0f m, rival race leg %.0f m", pilot,
                     raceLength, legLength);
     std::printf("\n");
-    int parked = 0;
+    int parked = 0, putBack = 0;
     for (size_t k = 0; k < watches.size(); ++k) {
         Watch& w = watches[k];
         bool good = w.worstRegress <= 20 && w.belowTerrain == 0 && w.worstUpsideDown <= 10 &&
                     w.nonFinite == 0 && (plan.loop.empty() || w.bot->lap >= 1);
         std::printf("  Rival%zu: %s  %.0f m driven, worst regress %d s, upside down %.1f s, "
-                    "below terrain %d, non-finite %d",
+                    "below terrain %d, non-finite %d, put back %d",
                     k + 1, good ? "ok  " : "FAIL", w.travelled, w.worstRegress, w.worstUpsideDown,
-                    w.belowTerrain, w.nonFinite);
+                    w.belowTerrain, w.nonFinite, w.putBack);
+        putBack += w.putBack;
         if (!plan.loop.empty()) {
             std::printf(", laps %d, race legs", w.bot->lap);
             for (float l : w.legs)
@@ -209,6 +262,7 @@ bool drive(const std::string& scene, float minutes, int rivals, bool soak) {
         std::printf("\n");
         ok = ok && good;
     }
+    std::printf("  put back on their routes: %d\n", putBack);
     if (parked) std::printf("  %d of %zu rivals ended at a dead end\n", parked, watches.size());
     if (soak)
         std::printf("  resident memory: %ld kB at load, %ld kB after 5 min, %ld kB at the end\n",

@@ -92,7 +92,9 @@ TEST(RivalRoutes, FixedRouteRunsOutAndBackAsOneLoop) {
         const RivalWaypoint& w = plan.waypoints[plan.loop[i]];
         ASSERT_EQ(w.next.size(), 1u);
         EXPECT_EQ(w.next[0], plan.loop[(i + 1) % plan.loop.size()]);
-        EXPECT_GT(w.speed, 4.4f * 4.4f);
+        // Tight turns (the loops) at 3 m/s at the least, well clear of the 1 m/s at
+        // which a rival counts as stuck and backs away.
+        EXPECT_GE(w.speed, 3.0f * 3.0f - 1e-3f);
         EXPECT_LE(w.speed, 19.0f * 19.0f + 1e-3f);
         // Consecutive waypoints are further apart than the 5 m a rival switches at.
         const Vec3 d = plan.waypoints[w.next[0]].position - w.position;
@@ -154,6 +156,13 @@ TEST(RivalRoutes, RandomWalksCoverTheSideTracksWithDeadEnds) {
         EXPECT_LT((back.position - w.position).magnitude(), 20.0f);
         // And out of it the rival gets home: the start is reachable again.
         EXPECT_TRUE(reachable(static_cast<int>(i)).count(plan.starts[0].waypoint));
+        // Backed away from the dead end, facing it, the rival steers by the sine of
+        // the bearing: its next waypoint must lie well off to a side, not behind it.
+        ASSERT_EQ(back.next.size(), 1u);
+        const Vec3 ahead = (w.position - back.position).normalized();
+        const Vec3 to = (plan.waypoints[back.next[0]].position - back.position).normalized();
+        const float sine = ahead.z * to.x - ahead.x * to.z;
+        EXPECT_GT(std::fabs(sine), 0.7f);
     }
     EXPECT_GE(deadEnds, 1);
     EXPECT_GE(junctions, 2 * static_cast<int>(g.sideTracks.size()) - 2);
@@ -211,5 +220,83 @@ TEST(RivalRoutes, TheFarLoopTurnsBeforeTheFinishGate) {
         for (size_t k = 0; k < g.route.size(); ++k)
             if ((g.route[k] - p).magnitude() < (g.route[nearest] - p).magnitude()) nearest = k;
         EXPECT_LT(nearest + 1, gate) << "loop waypoint " << i << " is at or past the gate";
+    }
+}
+
+namespace {
+
+// A rival reduced to its steering: it drives at the speed limit of the waypoint it
+// drives to, steers by the sine of the bearing times its steering limit (40 degrees,
+// 1 less per 3 km/h above 10 km/h, 10 at the least; wheels 2.4 m apart), its tyres
+// hold 3 m/s² sideways, and it drives to the next waypoint 5 m from one. Returns
+// the metres it took to reach `goal` from `from`, facing along `heading`, through
+// waypoints `path` (indices into w); 1e9 when it did not within `limit` metres.
+float drivePath(const std::vector<RivalWaypoint>& w, const std::vector<int>& path, Vec3 from,
+                Vec3 heading, float limit) {
+    Vec3 p = from, f = heading.normalized();
+    size_t k = 0;
+    for (float driven = 0; driven < limit;) {
+        Vec3 d = w[path[k]].position - p;
+        d.y = 0;
+        if (d.magnitude() < 5 && ++k == path.size()) return driven;
+        d = w[path[k]].position - p;
+        d.y = 0;
+        const float v = std::max(1.0f, std::sqrt(w[path[k]].speed));
+        const float sine = (f.z * d.x - f.x * d.z) / d.magnitude(); // > 0: to the right
+        const float kph = v * 3.6f, deg = 3.14159265f / 180;
+        const float steer = std::max(10.0f, kph > 10 ? 40 - kph / 3 : 40.0f);
+        float curvature = std::tan(sine * steer * deg) / 2.4f;
+        curvature = std::clamp(curvature, -3 / (v * v), 3 / (v * v));
+        const float step = 0.05f; // m
+        const float turn = curvature * step;
+        f = Vec3{f.x * std::cos(turn) + f.z * std::sin(turn), 0,
+                 f.z * std::cos(turn) - f.x * std::sin(turn)};
+        p = p + f * step;
+        driven += step;
+    }
+    return 1e9f;
+}
+
+} // namespace
+
+// Waypoints on a straight road, 12 m apart, and at the fourth a junction: the road
+// goes on, and a side road turns off by `turnDeg`. Every waypoint starts at the
+// road's top speed. The turns must become slow enough for a rival to make them,
+// also the sharpest at a junction, braked for in time, and the straight way on
+// keeps its pace.
+TEST(RivalRoutes, TurnsGetSpeedsTheSteeringLimitCanTurnAt) {
+    for (float turnDeg : {30.0f, 60.0f, 90.0f, 120.0f}) {
+        SCOPED_TRACE(turnDeg);
+        std::vector<RivalWaypoint> w;
+        for (int i = 0; i < 8; ++i) // 0..7: the road, junction at 3
+            w.push_back({Vec3{0, 0, 12.0f * i}, 19 * 19, {i + 1}, false});
+        w.back().next.clear();
+        const float a = turnDeg * 3.14159265f / 180;
+        for (int i = 1; i <= 3; ++i) // 8..10: the side road
+            w.push_back({Vec3{12.0f * i * std::sin(a), 0, 36 + 12.0f * i * std::cos(a)},
+                         19 * 19,
+                         {},
+                         false});
+        w[3].next.push_back(8);
+        w[8].next = {9};
+        w[9].next = {10};
+        const std::vector<RivalWaypoint> before = w;
+        limitRivalTurns(w, std::vector<float>(w.size(), 3.0f));
+
+        // The side road is driven without leaving it for more than 10 m.
+        const float direct = 12 + 3 * 12;
+        EXPECT_LT(drivePath(w, {2, 3, 8, 9, 10}, {0, 0, 12}, {0, 0, 1}, direct + 10), 1e9f);
+        // It was not before: the limits did not let it turn.
+        if (turnDeg >= 60) {
+            EXPECT_EQ(drivePath(before, {2, 3, 8, 9, 10}, {0, 0, 12}, {0, 0, 1}, direct + 10),
+                      1e9f);
+        }
+        // Every limit can be braked down to from the one before (2.2 m/s² of braking).
+        for (size_t i = 0; i < w.size(); ++i)
+            for (int n : w[i].next)
+                EXPECT_LE(w[i].speed, w[n].speed + 2 * 2.2f * 12 + 0.01f) << i << " to " << n;
+        // Past the junction the road keeps its top speed.
+        EXPECT_FLOAT_EQ(w[5].speed, 19 * 19);
+        EXPECT_FLOAT_EQ(w[7].speed, 19 * 19);
     }
 }

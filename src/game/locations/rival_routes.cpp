@@ -35,6 +35,19 @@ constexpr size_t kStartTrim = 20; // centre-line points between the spawn and th
 // 4.3 m to either side, stays short of the finish gate (10 m from the end), whose
 // posts it caught.
 constexpr size_t kEndTrim = 12;
+// The rival jeeps' steering: the limit is kMaxSteer up to 10 km/h, then falls by
+// 1 degree per 3 km/h down to kMinSteer; wheels kWheelbase apart.
+constexpr float kWheelbase = 2.4f; // m
+constexpr float kMaxSteer = 40;    // degrees
+constexpr float kMinSteer = 10;    // degrees
+constexpr float kSwitch = 5;       // m: a rival drives to the next waypoint this near its own
+// m/s² sideways a rival's tyres hold in a tight turn on grass: at full lock round a
+// track end's loop a rival held about 3, its driven wheels spinning; faster, rivals
+// ran wide past the loop's last waypoint and off the track.
+constexpr float kTurnGrip = 3.0f;
+constexpr float kTurnSlowest = 3; // m/s: no turn is planned slower (the stuck rule is at 1)
+// Grip of mud (0.55) and snow (0.4) ground, for turns on it or off the track onto it.
+constexpr float kHeavyGrip = 0.45f;
 
 float headingOf(Vec3 d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
@@ -64,6 +77,7 @@ public:
     int add(Vec3 p, float speed) {
         p.y = g_.heightAt(p.x, p.z);
         plan_.waypoints.push_back({p, speed, {}, false});
+        grips_.push_back(turnGrip(p));
         return static_cast<int>(plan_.waypoints.size()) - 1;
     }
 
@@ -96,6 +110,12 @@ public:
             out.along.push_back(from + i);
         }
         return out;
+    }
+
+    // The sideways hold, m/s², a rival turns with at p: its tyres' on the ground there.
+    float turnGrip(Vec3 p) const {
+        const float grip = onHeavyGround(p) ? std::min(trackGrip_, kHeavyGrip) : trackGrip_;
+        return kTurnGrip * std::clamp(grip / kGrassGrip, 0.5f, 1.2f);
     }
 
     // In or within 2 m of a mud or snow zone.
@@ -140,6 +160,13 @@ public:
             link(nodes[i], nodes[i + 1]);
     }
 
+    // The sideways hold, m/s², under each waypoint.
+    const std::vector<float>& grips() const { return grips_; }
+    void dropAfter(size_t count) {
+        plan_.waypoints.resize(count);
+        grips_.resize(count);
+    }
+
     RivalStart startAt(int node, int next) const {
         const Vec3 p = plan_.waypoints[node].position, q = plan_.waypoints[next].position;
         RivalStart s;
@@ -152,13 +179,84 @@ private:
     const GeneratedLocation& g_;
     RivalPlan& plan_;
     float trackGrip_;
+    std::vector<float> grips_;
 };
 
 std::vector<Vec3> reversed(const std::vector<Vec3>& line) {
     return std::vector<Vec3>(line.rbegin(), line.rend());
 }
 
+// The tightest radius, m, a rival holds at `speed` m/s: the steering limit at that
+// speed, or the tyres' sideways grip, whichever gives out first.
+float turningRadius(float speed, float turnGrip) {
+    const float kph = speed * 3.6f;
+    const float steer = std::max(kMinSteer, kph > 10 ? kMaxSteer - kph / 3 : kMaxSteer);
+    return std::max(kWheelbase / std::tan(steer * kDeg2Rad), speed * speed / turnGrip);
+}
+
 } // namespace
+
+float rivalTurnSpeed(Vec3 from, Vec3 at, Vec3 to, float turnGrip) {
+    const Vec3 in = flat(at - from), out = flat(to - at);
+    const float turn = std::fabs(deltaAngle(headingOf(in), headingOf(out))) * kDeg2Rad;
+    // The arc that leaves the way in where the rival switches to the next waypoint,
+    // kSwitch before this one, and meets the way out as far after it; on short legs
+    // (a loop, a bend of turns) it has half of each, the turns before and after the rest.
+    const Vec3 a{at.x - from.x, 0, at.z - from.z}, b{to.x - at.x, 0, to.z - at.z};
+    const float reach = std::min({kSwitch, a.magnitude() / 2, b.magnitude() / 2});
+    const float tanHalf = std::tan(turn / 2);
+    const float radius = tanHalf > 1e-4f ? reach / tanHalf : 1e9f;
+    float v = kCruise * 1.2f;
+    while (v > kTurnSlowest && turningRadius(v, turnGrip) > radius)
+        v -= 0.1f;
+    return std::max(v, kTurnSlowest);
+}
+
+void limitRivalTurns(std::vector<RivalWaypoint>& w, const std::vector<float>& turnGrip,
+                     float trackGrip) {
+    std::vector<std::vector<int>> before(w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+        for (int n : w[i].next)
+            before[n].push_back(static_cast<int>(i));
+    // Each turn at waypoint i, from any waypoint before it to any after it (a
+    // junction's sharpest), limits the speed there and towards the next waypoint,
+    // which the rival brakes for while it turns. A dead end has no turn: the rival
+    // backs away from it.
+    std::vector<float> limit(w.size(), 1e9f);
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i].deadEnd) continue;
+        for (int p : before[i])
+            for (int n : w[i].next) {
+                const float v = rivalTurnSpeed(w[p].position, w[i].position, w[n].position,
+                                               std::min(turnGrip[i], turnGrip[n]));
+                limit[i] = std::min(limit[i], v * v);
+                limit[n] = std::min(limit[n], v * v);
+                // A rival comes within switching distance of a waypoint this near just
+                // after it turned to it (round a loop): it is still turning when it
+                // drives to the one after.
+                if ((w[n].position - w[i].position).magnitude() < 2 * kSwitch)
+                    for (int m : w[n].next)
+                        limit[m] = std::min(limit[m], v * v);
+            }
+    }
+    for (size_t i = 0; i < w.size(); ++i)
+        if (w[i].speed > 0) w[i].speed = std::min(w[i].speed, limit[i]);
+    // Braking for the lowered limits: a rival arrives at each waypoint no faster
+    // than it can brake, on its way to the next, down to that one's limit.
+    const float braking = kBraking * std::clamp(trackGrip / kGrassGrip, 0.5f, 1.2f);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < w.size(); ++i)
+            for (int n : w[i].next) {
+                const Vec3 d = w[n].position - w[i].position;
+                const float reachable = w[n].speed + 2 * braking * d.magnitude();
+                if (w[i].speed > reachable + 1e-3f && !w[i].deadEnd) {
+                    w[i].speed = reachable;
+                    changed = true;
+                }
+            }
+    }
+}
 
 std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& r, float startSpeed, float endSpeed,
                                      float grip) {
@@ -235,7 +333,7 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
             const size_t backFrom = deadEnd ? 2 + kEvery : kEndTrim;
             Lane toward = p.lane(sideBack, backFrom, 3);
             if (away.nodes.size() < 2 || toward.nodes.empty()) {
-                plan.waypoints.resize(before); // too short to drive
+                p.dropAfter(before); // too short to drive
                 continue;
             }
             p.chain(away.nodes);
@@ -245,6 +343,18 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
                 p.link(away.nodes.back(), toward.nodes.front());
                 // Any speed is too fast for it: the rival brakes and backs away.
                 plan.waypoints[toward.nodes.front()].speed = 0;
+                // Backed away, it faces the dead end with the way home straight behind
+                // it, where it does not steer (it drove on away from it): it turns
+                // round towards a waypoint behind it and off to its right first.
+                if (toward.nodes.size() > 1) {
+                    const int from = toward.nodes.front();
+                    const Vec3 at = plan.waypoints[from].position;
+                    const Vec3 ahead = flat(plan.waypoints[away.nodes.back()].position - at);
+                    const int turn =
+                        p.add(at + rightOf(ahead) * 6 - ahead * 3, kTurnSlowest * kTurnSlowest);
+                    plan.waypoints[from].next = {turn};
+                    p.link(turn, toward.nodes[1]);
+                }
             } else {
                 std::vector<int> loop = p.turnaround(side, side.size() - 1 - kEndTrim);
                 p.link(away.nodes.back(), loop.front());
@@ -282,6 +392,7 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
             plan.starts.push_back(s);
         }
         plan.loop.clear();
+        limitRivalTurns(plan.waypoints, p.grips(), trackGrip);
         return plan;
     }
 
@@ -312,6 +423,7 @@ RivalPlan planRivalRoutes(const GeneratedLocation& g, const LocationDesign& desi
         }
         plan.starts.push_back(s);
     }
+    limitRivalTurns(plan.waypoints, p.grips(), trackGrip);
     return plan;
 }
 

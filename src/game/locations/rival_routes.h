@@ -10,7 +10,8 @@ namespace offroad {
 // each side of every centre line (rivals keep right), a waypoint every 12 m,
 // and at a track's end a teardrop loop onto the other lane. Each waypoint's
 // speed limit, a squared speed in (m/s)², comes from the bends and grades just
-// ahead of it, lowered so that the limits after it can be met by braking.
+// ahead of it and the turn at it and at the waypoint before (steering limit and
+// grip), lowered so that the limits after it can be met by braking.
 struct RivalWaypoint {
     Vec3 position;         // on the ground, location frame, metres
     float speed = 0;       // (m/s)²
@@ -49,5 +50,17 @@ RivalPlan planRivalRoutes(const GeneratedLocation& location, const LocationDesig
 // (for tests and tools).
 std::vector<float> rivalSpeedProfile(const std::vector<Vec3>& line, float startSpeed = 1e9f,
                                      float endSpeed = 1e9f, float grip = 0.8f);
+
+// The fastest a rival may come to waypoint `at`, m/s, on its way from `from` to
+// `to`, and still turn onto the way to `to` with its steering limit and tyres that
+// hold `turnGrip` m/s² sideways (3 m/s at the least).
+float rivalTurnSpeed(Vec3 from, Vec3 at, Vec3 to, float turnGrip = 3);
+
+// Lowers the waypoints' speed limits, (m/s)², for the turns at them: a turn limits
+// the waypoint and the one after it, and the waypoints before are braked for on a
+// track of `trackGrip`. Every pair of a waypoint before and after counts at a
+// junction: the sharpest rules. `turnGrip` is the sideways hold, m/s², at each.
+void limitRivalTurns(std::vector<RivalWaypoint>& waypoints, const std::vector<float>& turnGrip,
+                     float trackGrip = 0.8f);
 
 } // namespace offroad
