@@ -251,6 +251,44 @@ TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     EXPECT_TRUE(mesh->released());
 }
 
+TEST_F(GlRender, StaticLevelsOfDetailGoToTheDeviceBeforeTheyAreFirstDrawn) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000", "farClipPlane": 400}}]}
+    ]})");
+    // Near: a red quad with texture coordinates; far: a green one with positions and
+    // colours alone (a vertex layout without uv).
+    auto nearMesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+    nearMesh->setColors(std::vector<Color>(4, Color::red()));
+    nearMesh->setUploadOnly(true);
+    auto farMesh = std::make_shared<eng::Mesh>("far");
+    farMesh->setVertices(eng::Mesh::primitive("quad")->vertices());
+    farMesh->setTriangles(eng::Mesh::primitive("quad")->triangles());
+    farMesh->setColors(std::vector<Color>(4, Color::green()));
+    farMesh->setUploadOnly(true);
+    ASSERT_TRUE(farMesh->uv().empty());
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshFilter>()->mesh = nearMesh;
+    auto* r = card->addComponent<eng::MeshRenderer>();
+    r->materials = {eng::Material::create("unlit")};
+    r->lods = {{farMesh, 40}};
+    auto centre = [&] {
+        step();
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        return img.average(150, 110, 20, 20);
+    };
+    EXPECT_TRUE(dominated(centre(), 'r'));
+    // The far level was never drawn, yet only the driver holds it.
+    EXPECT_TRUE(farMesh->released());
+    EXPECT_TRUE(nearMesh->released());
+    // Far enough for the far level (scaled up to keep the same size on screen).
+    card->transform().setLocalPosition({0, 0, 60});
+    card->transform().setLocalScale({42, 42, 1});
+    EXPECT_TRUE(dominated(centre(), 'g'));
+}
+
 struct Wall {
     eng::CubeFace face;
     Vec3 position, scale;
