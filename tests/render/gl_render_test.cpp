@@ -220,6 +220,56 @@ TEST_F(GlRender, ChangedMeshesAndTexturesAreUploadedAgain) {
     EXPECT_LT(centre().g, 0.01f);
 }
 
+TEST_F(GlRender, UploadOnlyTexturesLetTheirPixelsGoAndGetThemBack) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    auto card = [&](const char* name, float x, std::shared_ptr<eng::Texture> tex) {
+        eng::Object* o = engine().createObject(name);
+        o->transform().setLocalPosition({x, 0, 0});
+        o->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
+        auto m = eng::Material::create("unlit");
+        m->setMainTexture(std::move(tex));
+        o->addComponent<eng::MeshRenderer>()->materials = {m};
+    };
+    // A loaded image: its file has the pixels.
+    auto loaded = eng::Texture::load("images/location_picture_1.png");
+    ASSERT_TRUE(loaded);
+    const Color corner = loaded->pixel(3, 3);
+    const int width = loaded->width();
+    // One made in code (like a glyph atlas), rewritten whole when it changes.
+    auto made = std::make_shared<eng::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            made->setPixel(x, y, Color::red());
+    made->setUploadOnly(true);
+    card("Loaded", -1, loaded);
+    card("Made", 1, made);
+    step();
+    EXPECT_TRUE(loaded->released());
+    EXPECT_TRUE(made->released());
+    EXPECT_EQ(loaded->width(), width);
+    EXPECT_EQ(loaded->pixel(3, 3), corner); // read back from the file
+    EXPECT_FALSE(loaded->released());
+    // Edited after its release: blank pixels to fill, uploaded again.
+    std::vector<uint8_t>& px = made->editPixels();
+    ASSERT_EQ(px.size(), 2u * 2u * 4u);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = px[i + 2] = 0;
+        px[i + 1] = px[i + 3] = 255;
+    }
+    step();
+    Image img;
+    ASSERT_TRUE(render().readScreen(img));
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    Vec3 at = cam->worldToScreenPoint({1, 0, 0});
+    Color c = img.average(static_cast<int>(at.x) - 5, img.height - 1 - static_cast<int>(at.y) - 5,
+                          10, 10);
+    EXPECT_TRUE(dominated(c, 'g')) << describe(c);
+    EXPECT_TRUE(made->released());
+}
+
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {

@@ -251,6 +251,7 @@ GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
     g->version = t.version();
     ++uploads;
     ++epoch;
+    if (t.uploadOnly()) const_cast<Texture&>(t).releasePixels();
     return g;
 }
 
