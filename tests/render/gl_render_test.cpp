@@ -163,6 +163,46 @@ public:
     }
 };
 
+// The shadow pass draws an object's neighbouring submeshes in one call: every one of
+// them still casts, and a submesh in between that casts nothing (transparent) is
+// left out.
+TEST_F(GlRender, EverySubmeshOfACasterCastsItsOwnShadow) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 14, -8], "rotation": [60, 0, 0], "components": [{"class": "Camera"}]},
+      {"name": "Sun", "rotation": [89, 0, 0], "components": [{"class": "Light", "fields": {"shadowStrength": 1}}]},
+      {"name": "Ground", "scale": [4, 1, 4], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.8, 0.8, 0.8]}]}}]}
+    ]})");
+    // Four boxes in a row at x = -6, -2, 2, 6, each its own submesh; the third is glass.
+    eng::MeshBuilder b;
+    const float xs[] = {-6, -2, 2, 6};
+    for (int i = 0; i < 4; ++i) {
+        b.setSubmesh(i);
+        b.box({xs[i], 2, 0}, {1.5f, 1.5f, 1.5f});
+    }
+    auto mesh = b.build("row");
+    eng::Object* row = engine().createObject("Row");
+    row->addComponent<eng::MeshFilter>()->mesh = mesh;
+    auto solid = eng::Material::create("lit");
+    row->addComponent<eng::MeshRenderer>()->materials = {
+        solid, solid, eng::Material::create("lit/transparent"), solid};
+    ASSERT_EQ(mesh->subMeshCount(), 4);
+    render().quality().setLevel(3);
+    step();
+    Image img = shot("render_test_submesh_shadows.png");
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    // The ground under each box, seen below its front (the sun is almost overhead).
+    float open = luminance(patch(img, cam->worldToScreenPoint({0, 0, 6}), 3));
+    for (int i = 0; i < 4; ++i) {
+        float under = luminance(patch(img, cam->worldToScreenPoint({xs[i], 0, -0.4f}), 2));
+        if (i == 2)
+            EXPECT_NEAR(under, open, 0.05f) << "the glass box casts";
+        else
+            EXPECT_LT(under, 0.7f * open) << "box " << i << " casts no shadow";
+    }
+}
+
 TEST_F(GlRender, TexturesStandUprightOnMeshesAndInImmediateQuads) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {

@@ -276,8 +276,13 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
-    std::sort(sh.casters.begin(), sh.casters.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // By mesh, and an object's submeshes in order, so that the shadow pass can draw
+    // neighbouring submeshes of one object (they share the caster program) in one call.
+    std::sort(sh.casters.begin(), sh.casters.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.object != b.object) return a.object < b.object;
+        return a.submesh < b.submesh;
+    });
 }
 
 } // namespace eng
