@@ -309,6 +309,18 @@ GlProgram* GlRenderer::program(const ShaderPass& pass, int keywords, const Shade
         pass.gpu = made;
         progs = made.get();
     }
+    if (uint32_t global = Shader::keywordMask()) {
+        // Only the keywords the pass names make a program of their own.
+        for (uint32_t fresh = global & ~progs->keywordsChecked; fresh; fresh &= fresh - 1) {
+            int i = __builtin_ctz(fresh);
+            const std::string& name = Shader::keywordNames()[static_cast<size_t>(i)];
+            if (pass.vertexSource.find(name) != std::string::npos ||
+                pass.fragmentSource.find(name) != std::string::npos)
+                progs->keywordsNamed |= 1u << i;
+            progs->keywordsChecked |= 1u << i;
+        }
+        keywords |= static_cast<int>((global & progs->keywordsNamed) << kGlobalKeywordShift);
+    }
     auto it = progs->variants.find(keywords);
     if (it == progs->variants.end()) {
         auto p = buildProgram(pass.vertexSource, pass.fragmentSource, keywords,
