@@ -161,7 +161,7 @@ if [ "$PASSES" = 1 ]; then
           run "$b" "$scene" "$q" "$th" offscreen "$WARMUP" OFFROAD_PASS_TIMES=$((WARMUP / 3)) >/dev/null
           grep -q '^pass-times' "$work/err" || continue
           echo "-- $b: $scene $(quality_name "$q") threads $th"
-          grep '^pass-times' "$work/err" | sed 's/^pass-times /   /' | grep -Ev ' 0\.00 + +0\.00( |$)'
+          grep '^pass-times' "$work/err" | sed 's/^pass-times /   /' | grep -Ev ' 0\.00 \+ +0\.00( |$)'
         done
       done
     done
