@@ -19,6 +19,9 @@
 #   THREADS="all 2"          (LP_NUM_THREADS for llvmpipe; "all" leaves it unset)
 #   MODES="offscreen window" FRAMES=300 WARMUP=30 SIZE=1280x720 PASSES=1
 #   SHOTS=folder             keep each run's screenshot there (binN_scene_quality_mode_threads.png)
+#   REPEAT=1                 runs of each cell; the table shows the median fps and cpu ms
+#                            and the largest peak memory
+# With no BINARY and no build/release/offroad, it builds one (Release, -j4) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,8 +34,16 @@ WARMUP=${WARMUP:-30}
 SIZE=${SIZE:-1280x720}
 PASSES=${PASSES:-1}
 SHOTS=${SHOTS:-}
+REPEAT=${REPEAT:-1}
 bins=("$@")
-[ ${#bins[@]} -eq 0 ] && bins=(build/release/offroad)
+if [ ${#bins[@]} -eq 0 ]; then
+  bins=(build/release/offroad)
+  if [ ! -x build/release/offroad ]; then
+    echo "Building build/release/offroad" >&2
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release --target offroad -j4 >/dev/null
+  fi
+fi
 for b in "${bins[@]}"; do
   [ -x "$b" ] || { echo "frame_bench: no program $b (build Release first)" >&2; exit 2; }
 done
@@ -91,6 +102,8 @@ run() {
   echo "$(echo "$end - $start" | bc) $kb $(echo "$user + $sys" | bc)"
 }
 
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
 supports_quality() { "$1" --help 2>&1 | grep -q -- --quality; }
 
 echo "frame benchmark: $SIZE, $((FRAMES - WARMUP)) frames timed, $(nproc) cores; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -110,15 +123,25 @@ for scene in $SCENES; do
             printf '| %-34s' "(no --quality)"
             continue
           fi
-          read -r t1 _ c1 <<<"$(run "$b" "$scene" "$q" "$th" "$mode" "$WARMUP")"
-          read -r t2 kb c2 <<<"$(run "$b" "$scene" "$q" "$th" "$mode" "$FRAMES")"
-          if [ "$t1" = fail ] || [ "$t2" = fail ]; then
+          fpss=() cpus=() kb=0 failed=0
+          n=$((FRAMES - WARMUP))
+          for _ in $(seq "$REPEAT"); do
+            read -r t1 _ c1 <<<"$(run "$b" "$scene" "$q" "$th" "$mode" "$WARMUP")"
+            read -r t2 k c2 <<<"$(run "$b" "$scene" "$q" "$th" "$mode" "$FRAMES")"
+            if [ "$t1" = fail ] || [ "$t2" = fail ]; then
+              failed=1
+              break
+            fi
+            fpss+=("$(echo "scale=1; $n / ($t2 - $t1)" | bc)")
+            cpus+=("$(echo "scale=1; 1000 * ($c2 - $c1) / $n" | bc)")
+            [ "$k" -gt "$kb" ] && kb=$k
+          done
+          if [ "$failed" = 1 ]; then
             printf '| %-34s' "failed"
             continue
           fi
-          n=$((FRAMES - WARMUP))
-          fps=$(echo "scale=1; $n / ($t2 - $t1)" | bc)
-          cpu=$(echo "scale=1; 1000 * ($c2 - $c1) / $n" | bc)
+          fps=$(median "${fpss[@]}")
+          cpu=$(median "${cpus[@]}")
           printf '| %6s fps %6s cpu ms %5s MB   ' "$fps" "$cpu" "$((kb / 1024))"
         done
         echo
@@ -138,7 +161,7 @@ if [ "$PASSES" = 1 ]; then
           run "$b" "$scene" "$q" "$th" offscreen "$WARMUP" OFFROAD_PASS_TIMES=$((WARMUP / 3)) >/dev/null
           grep -q '^pass-times' "$work/err" || continue
           echo "-- $b: $scene $(quality_name "$q") threads $th"
-          grep '^pass-times' "$work/err" | sed 's/^pass-times /   /' | grep -v ' 0.00 +    0.00$'
+          grep '^pass-times' "$work/err" | sed 's/^pass-times /   /' | grep -Ev ' 0\.00 \+ +0\.00( |$)'
         done
       done
     done

@@ -163,6 +163,46 @@ public:
     }
 };
 
+// The shadow pass draws an object's neighbouring submeshes in one call: every one of
+// them still casts, and a submesh in between that casts nothing (transparent) is
+// left out.
+TEST_F(GlRender, EverySubmeshOfACasterCastsItsOwnShadow) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 14, -8], "rotation": [60, 0, 0], "components": [{"class": "Camera"}]},
+      {"name": "Sun", "rotation": [89, 0, 0], "components": [{"class": "Light", "fields": {"shadowStrength": 1}}]},
+      {"name": "Ground", "scale": [4, 1, 4], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.8, 0.8, 0.8]}]}}]}
+    ]})");
+    // Four boxes in a row at x = -6, -2, 2, 6, each its own submesh; the third is glass.
+    eng::MeshBuilder b;
+    const float xs[] = {-6, -2, 2, 6};
+    for (int i = 0; i < 4; ++i) {
+        b.setSubmesh(i);
+        b.box({xs[i], 2, 0}, {1.5f, 1.5f, 1.5f});
+    }
+    auto mesh = b.build("row");
+    eng::Object* row = engine().createObject("Row");
+    row->addComponent<eng::MeshFilter>()->mesh = mesh;
+    auto solid = eng::Material::create("lit");
+    row->addComponent<eng::MeshRenderer>()->materials = {
+        solid, solid, eng::Material::create("lit/transparent"), solid};
+    ASSERT_EQ(mesh->subMeshCount(), 4);
+    render().quality().setLevel(3);
+    step();
+    Image img = shot("render_test_submesh_shadows.png");
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    // The ground under each box, seen below its front (the sun is almost overhead).
+    float open = luminance(patch(img, cam->worldToScreenPoint({0, 0, 6}), 3));
+    for (int i = 0; i < 4; ++i) {
+        float under = luminance(patch(img, cam->worldToScreenPoint({xs[i], 0, -0.4f}), 2));
+        if (i == 2)
+            EXPECT_NEAR(under, open, 0.05f) << "the glass box casts";
+        else
+            EXPECT_LT(under, 0.7f * open) << "box " << i << " casts no shadow";
+    }
+}
+
 TEST_F(GlRender, TexturesStandUprightOnMeshesAndInImmediateQuads) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
@@ -220,6 +260,56 @@ TEST_F(GlRender, ChangedMeshesAndTexturesAreUploadedAgain) {
     EXPECT_LT(centre().g, 0.01f);
 }
 
+TEST_F(GlRender, UploadOnlyTexturesLetTheirPixelsGoAndGetThemBack) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    auto card = [&](const char* name, float x, std::shared_ptr<eng::Texture> tex) {
+        eng::Object* o = engine().createObject(name);
+        o->transform().setLocalPosition({x, 0, 0});
+        o->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
+        auto m = eng::Material::create("unlit");
+        m->setMainTexture(std::move(tex));
+        o->addComponent<eng::MeshRenderer>()->materials = {m};
+    };
+    // A loaded image: its file has the pixels.
+    auto loaded = eng::Texture::load("images/location_picture_1.png");
+    ASSERT_TRUE(loaded);
+    const Color corner = loaded->pixel(3, 3);
+    const int width = loaded->width();
+    // One made in code (like a glyph atlas), rewritten whole when it changes.
+    auto made = std::make_shared<eng::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            made->setPixel(x, y, Color::red());
+    made->setUploadOnly(true);
+    card("Loaded", -1, loaded);
+    card("Made", 1, made);
+    step();
+    EXPECT_TRUE(loaded->released());
+    EXPECT_TRUE(made->released());
+    EXPECT_EQ(loaded->width(), width);
+    EXPECT_EQ(loaded->pixel(3, 3), corner); // read back from the file
+    EXPECT_FALSE(loaded->released());
+    // Edited after its release: blank pixels to fill, uploaded again.
+    std::vector<uint8_t>& px = made->editPixels();
+    ASSERT_EQ(px.size(), 2u * 2u * 4u);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = px[i + 2] = 0;
+        px[i + 1] = px[i + 3] = 255;
+    }
+    step();
+    Image img;
+    ASSERT_TRUE(render().readScreen(img));
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    Vec3 at = cam->worldToScreenPoint({1, 0, 0});
+    Color c = img.average(static_cast<int>(at.x) - 5, img.height - 1 - static_cast<int>(at.y) - 5,
+                          10, 10);
+    EXPECT_TRUE(dominated(c, 'g')) << describe(c);
+    EXPECT_TRUE(made->released());
+}
+
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
@@ -249,6 +339,44 @@ TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     mesh->setTriangles(eng::Mesh::primitive("quad")->triangles());
     EXPECT_TRUE(dominated(centre(), 'g'));
     EXPECT_TRUE(mesh->released());
+}
+
+TEST_F(GlRender, StaticLevelsOfDetailGoToTheDeviceBeforeTheyAreFirstDrawn) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000", "farClipPlane": 400}}]}
+    ]})");
+    // Near: a red quad with texture coordinates; far: a green one with positions and
+    // colours alone (a vertex layout without uv).
+    auto nearMesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+    nearMesh->setColors(std::vector<Color>(4, Color::red()));
+    nearMesh->setUploadOnly(true);
+    auto farMesh = std::make_shared<eng::Mesh>("far");
+    farMesh->setVertices(eng::Mesh::primitive("quad")->vertices());
+    farMesh->setTriangles(eng::Mesh::primitive("quad")->triangles());
+    farMesh->setColors(std::vector<Color>(4, Color::green()));
+    farMesh->setUploadOnly(true);
+    ASSERT_TRUE(farMesh->uv().empty());
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshFilter>()->mesh = nearMesh;
+    auto* r = card->addComponent<eng::MeshRenderer>();
+    r->materials = {eng::Material::create("unlit")};
+    r->lods = {{farMesh, 40}};
+    auto centre = [&] {
+        step();
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        return img.average(150, 110, 20, 20);
+    };
+    EXPECT_TRUE(dominated(centre(), 'r'));
+    // The far level was never drawn, yet only the driver holds it.
+    EXPECT_TRUE(farMesh->released());
+    EXPECT_TRUE(nearMesh->released());
+    // Far enough for the far level (scaled up to keep the same size on screen).
+    card->transform().setLocalPosition({0, 0, 60});
+    card->transform().setLocalScale({42, 42, 1});
+    EXPECT_TRUE(dominated(centre(), 'g'));
 }
 
 struct Wall {

@@ -100,6 +100,44 @@ TEST_F(GlShaders, GlobalCubeTexturesAreSampledByWorldDirection) {
     eng::Shader::setGlobalTexture("_Sky", nullptr);
 }
 
+// A global keyword is #defined in the passes that name it, from the next draw on, and
+// leaves other shaders as they are.
+TEST_F(GlShaders, GlobalKeywordsSwitchTheCodeOfThePassesThatNameThem) {
+    eng::ShaderPass pass;
+    pass.name = "Keyed";
+    pass.vertexSource =
+        "in vec3 aPosition;\nuniform mat4 uModel;\nuniform mat4 uViewProj;\n"
+        "void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }\n";
+    pass.fragmentSource = "precision highp float;\nout vec4 fragColor;\n"
+                          "void main() {\n#ifdef TEST_KEYED_RED\n"
+                          "    fragColor = vec4(1.0, 0.0, 0.0, 1.0);\n#else\n"
+                          "    fragColor = vec4(0.0, 1.0, 0.0, 1.0);\n#endif\n}\n";
+    auto keyed = std::make_shared<eng::Shader>("test/keyed", std::vector<eng::ShaderPass>{pass});
+    card(std::make_shared<eng::Material>(keyed));
+    eng::Object* other = engine().createObject("Other");
+    other->transform().setPosition({0.9f, 0, 0});
+    other->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
+    auto blue = eng::Material::create("unlit");
+    blue->setColor("_Color", Color::blue());
+    other->addComponent<eng::MeshRenderer>()->materials = {blue};
+    auto colours = [&] {
+        step();
+        eng::Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        return std::pair{img.average(28, 28, 8, 8), img.average(60, 28, 3, 8)};
+    };
+    EXPECT_GT(colours().first.g, 0.9f);
+    eng::Shader::enableKeyword("TEST_KEYED_RED");
+    EXPECT_TRUE(eng::Shader::isKeywordEnabled("TEST_KEYED_RED"));
+    auto [keyedOn, otherOn] = colours();
+    EXPECT_GT(keyedOn.r, 0.9f);
+    EXPECT_LT(keyedOn.g, 0.1f);
+    EXPECT_GT(otherOn.b, 0.9f) << "a shader that does not name the keyword draws as before";
+    eng::Shader::disableKeyword("TEST_KEYED_RED");
+    EXPECT_FALSE(eng::Shader::isKeywordEnabled("TEST_KEYED_RED"));
+    EXPECT_GT(colours().first.g, 0.9f);
+}
+
 // A surface made from hooks is lit, shadowed and fogged by the engine's own stages:
 // with the same colour it draws as the built-in "lit" does.
 class GlSurfaceHooks : public RenderFixture {};

@@ -85,10 +85,12 @@ void Headlamps::onLateFrame() {
     Shader::setGlobalVector("_LampColor",
                             {color.r * intensity, color.g * intensity, color.b * intensity, 1});
     Shader::setGlobalFloat("_LampOn", 1);
+    Shader::enableKeyword("HEADLAMPS"); // the ground's lit patch, computed only while on
 }
 
 void Headlamps::onDisable() {
     Shader::setGlobalFloat("_LampOn", 0);
+    Shader::disableKeyword("HEADLAMPS");
 }
 
 } // namespace offroad

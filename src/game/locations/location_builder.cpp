@@ -46,8 +46,9 @@ constexpr float kPropBatch = 128;       // metres: props are drawn in squares th
 constexpr float kPropMidDistance = 60;  // metres to a square's bounds: fewer segments from here
 constexpr float kPropFarDistance = 180; // and fewer still from here
 constexpr float kShellMargin = 0.1f;    // metres a crash shell stands off its obstacle
-// Layer of the props' meshes: the jeeps' reflections leave them out (terrain and sky
-// are what a paint's reflection shows at a glance, at a fraction of the cost).
+// Layer of the props' and the ground marks' meshes: the jeeps' reflections leave them
+// out (terrain and sky are what a paint's reflection shows at a glance, at a fraction
+// of the cost).
 constexpr int kPropLayer = 10;
 
 void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
@@ -314,6 +315,18 @@ void LocationBuilder::buildDecals() {
     std::vector<Decal*> projected = projectLocationDecals(*root, *terrain, location_, biome,
                                                           trackWidth, static_cast<uint32_t>(seed));
     if (combineDecals) combinedDecals_ = RuntimeDecalCombiner::Combine(projected);
+    // Ground marks stay out of the jeeps' reflections, as the props do: a mesh along
+    // the whole track in every capture, for marks a paint's reflection never shows.
+    std::vector<Transform*> marks;
+    for (Object* o : combinedDecals_)
+        marks.push_back(&o->transform());
+    while (!marks.empty()) {
+        Transform* t = marks.back();
+        marks.pop_back();
+        t->object().setLayer(kPropLayer);
+        for (Transform* c : t->children())
+            marks.push_back(c);
+    }
     decalMs_ =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }

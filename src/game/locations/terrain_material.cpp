@@ -38,7 +38,7 @@ uniform float _DetailFade;  // metres at which the grain has faded out
 uniform vec4 _LampPos;      // headlamps (shared values): xyz world position, w range in metres
 uniform vec4 _LampDir;      // xyz the beam's axis, w cosine of its edge angle
 uniform vec4 _LampColor;    // rgb colour times intensity
-uniform float _LampOn;      // 1 while a jeep's headlamps shine
+uniform float _LampOn;      // 1 while a jeep's headlamps shine (and HEADLAMPS is on)
 
 vec4 surfaceColor() {
     vec2 uv = vWorldPos.xz * _DetailScale;
@@ -51,6 +51,7 @@ vec4 surfaceColor() {
     grain = mix(grain, vec3(1.0), clamp(vEyeDistance / max(_DetailFade, 1.0), 0.0, 0.75));
     vec3 n = normalize(vNormal);
     vec3 light = sunLight(n);
+#ifdef HEADLAMPS
     if (_LampOn > 0.5) {
         vec3 toP = vWorldPos - _LampPos.xyz;
         float dist = length(toP);
@@ -59,6 +60,7 @@ vec4 surfaceColor() {
         float fall = clamp(1.0 - dist / max(_LampPos.w, 1.0), 0.0, 1.0);
         light += _LampColor.rgb * cone * fall * fall * (0.35 + max(dot(n, -l), 0.0));
     }
+#endif
     return vec4(vColor.rgb * grain * light, 1.0);
 }
 )";
@@ -147,9 +149,15 @@ std::shared_ptr<Material> makeTerrainMaterial() {
         grains[i] = neutralDetailTexture(slots[i].image, slots[i].contrast);
     // The four grey grains share one texture, a channel each: one lookup instead of
     // four on every terrain pixel.
-    m->setTexture("_Grain", packGrains(grains));
+    auto packed = packGrains(grains);
     // Without the image the ground is plain: 0.5 is the grain's average.
-    m->setTexture("_Sand", grains[4] ? grains[4] : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1)));
+    auto sand = grains[4] ? grains[4] : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1));
+    // The nearest mipmap level, not a blend of two: a fine grey grain that fades with
+    // distance shows no seam between levels, and the blend cost the software renderer
+    // about 5% of a race frame's CPU time.
+    packed->filter = sand->filter = Texture::Filter::Bilinear;
+    m->setTexture("_Grain", packed);
+    m->setTexture("_Sand", sand);
     m->setFloat("_DetailScale", 1.0f / 6.0f);
     m->setFloat("_DetailFade", 140.0f);
     return m;

@@ -151,6 +151,8 @@ const Texture* GlyphAtlas::texture() {
         texture_->filter = Texture::Filter::Bilinear;
         texture_->wrap = Texture::Wrap::Clamp;
         texture_->mipmaps = false;
+        // Rewritten whole from the coverage below whenever it changes.
+        texture_->setUploadOnly(true);
     }
     std::vector<uint8_t>& px = texture_->editPixels();
     px.resize(size_t(width_) * height_ * 4);

@@ -4,6 +4,9 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/immediate.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/view_builder.h"
 #include "platform/render/window.h"
@@ -89,6 +92,7 @@ void RenderSystem::onRender(Engine& engine) {
         }
         scaled_->setSize(w, h);
     }
+    uploadStaticMeshes();
     std::vector<Camera*> cameras = Camera::allCameras(engine);
     // Black behind the views, unless one covers the whole screen and clears it anyway.
     bool covered = useScaled_;
@@ -106,6 +110,20 @@ void RenderSystem::onRender(Engine& engine) {
         renderer_->blit(scaled_.get(), screen, nullptr, -1);
     }
     renderer_->bindScreen();
+}
+
+void RenderSystem::uploadStaticMeshes() {
+    // Static scenery goes to the device before anything draws: its levels of detail
+    // that no camera has come near yet would otherwise hold their CPU arrays (and
+    // be kept twice, with the driver's copy of the rest) for as long as the scene.
+    auto upload = [this](const std::shared_ptr<Mesh>& m) {
+        if (m && m->uploadOnly() && !m->released() && m->vertexCount() > 0) renderer_->upload(*m);
+    };
+    for (MeshRenderer* mr : scene_.renderers) {
+        if (MeshFilter* mf = mr->meshFilter()) upload(mf->mesh);
+        for (const MeshLod& lod : mr->lods)
+            upload(lod.mesh);
+    }
 }
 
 void RenderSystem::renderInto(Camera& cam) {
@@ -207,7 +225,7 @@ void RenderSystem::onFrameEnd(Engine&) {
         window_->swap();
         presented_ = true;
     } else {
-        renderer_->finish();
+        renderer_->endUnpresentedFrame();
     }
     renderer_->presented();
 }

@@ -65,6 +65,7 @@ public:
 private:
     void refreshScreen();
     void renderInto(Camera& camera);
+    void uploadStaticMeshes();
 
     Engine& engine_;
     std::unique_ptr<Window> window_;

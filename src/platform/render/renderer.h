@@ -138,9 +138,15 @@ public:
     virtual void endFrame() = 0;
     // Anisotropic filtering level for mipmapped textures (1 = off).
     virtual void setAnisotropy(int level) = 0;
-    // Waits until the device has drawn everything asked so far (frames that are never
-    // presented end with it, so their cost is paid inside the frame).
+    // Waits until the device has drawn everything asked so far.
     virtual void finish() {}
+    // Hands a mesh to the device ahead of its first draw (an upload-only mesh then
+    // drops its CPU arrays). Back ends without a device keep it as it is.
+    virtual void upload(const Mesh&) {}
+    // Ends a frame that is never presented (offscreen): hands it to the device and waits
+    // for the frame before it, as a swap chain would, so the next frame's work overlaps
+    // this one's drawing while at most one frame is in flight.
+    virtual void endUnpresentedFrame() { finish(); }
     // The frame has been shown (or finished, offscreen); for the pass timings.
     virtual void presented() {}
 

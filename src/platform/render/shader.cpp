@@ -2,6 +2,7 @@
 
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace eng {
@@ -13,11 +14,25 @@ struct Globals {
     std::unordered_map<std::string, float> floats;
     std::unordered_map<std::string, std::array<float, 4>> vectors;
     uint64_t version = 1;
+    std::vector<std::string> keywords;
+    uint32_t keywordMask = 0;
 };
 
 Globals& globals() {
     static Globals g;
     return g;
+}
+
+constexpr size_t kMaxKeywords = 24;
+
+// The bit of a keyword, named for the first time if need be; 0 when there is no room.
+uint32_t keywordBit(const std::string& name) {
+    auto& k = globals().keywords;
+    auto it = std::find(k.begin(), k.end(), name);
+    if (it != k.end()) return 1u << (it - k.begin());
+    if (k.size() >= kMaxKeywords || name.empty()) return 0;
+    k.push_back(name);
+    return 1u << (k.size() - 1);
 }
 
 std::map<std::string, std::shared_ptr<Shader>>& registry() {
@@ -66,6 +81,27 @@ void Shader::setGlobalColor(const std::string& name, Color c) {
 void Shader::setGlobalVector(const std::string& name, std::array<float, 4> v) {
     globals().vectors[name] = v;
     ++globals().version;
+}
+
+void Shader::enableKeyword(const std::string& name) {
+    globals().keywordMask |= keywordBit(name);
+}
+
+void Shader::disableKeyword(const std::string& name) {
+    globals().keywordMask &= ~keywordBit(name);
+}
+
+bool Shader::isKeywordEnabled(const std::string& name) {
+    uint32_t bit = keywordBit(name);
+    return bit && (globals().keywordMask & bit);
+}
+
+const std::vector<std::string>& Shader::keywordNames() {
+    return globals().keywords;
+}
+
+uint32_t Shader::keywordMask() {
+    return globals().keywordMask;
 }
 
 std::shared_ptr<TextureBase> Shader::globalTexture(const std::string& name) {

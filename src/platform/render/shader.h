@@ -102,6 +102,16 @@ public:
     // Bumped by every global change.
     static uint64_t globalsVersion();
 
+    // Global keywords: a pass whose source names an enabled keyword is compiled with
+    // it #defined (its own program, built when first drawn), so a feature that is
+    // mostly off costs nothing per pixel while it is off.
+    static void enableKeyword(const std::string& name);
+    static void disableKeyword(const std::string& name);
+    static bool isKeywordEnabled(const std::string& name);
+    // Every keyword named so far; keyword i is bit i of keywordMask() (at most 24).
+    static const std::vector<std::string>& keywordNames();
+    static uint32_t keywordMask();
+
 private:
     std::string name_;
     std::vector<ShaderPass> passes_;

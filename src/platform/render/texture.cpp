@@ -45,6 +45,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& assetPath) {
     t->pixels_ = std::move(img.rgba);
     t->setName(assetPath);
     t->source_ = assetPath;
+    t->uploadOnly_ = true;
     cache[assetPath] = t;
     return t;
 }
@@ -81,8 +82,29 @@ std::shared_ptr<Texture> Texture::fromSource(const std::string& source) {
     return load(source);
 }
 
+void Texture::releasePixels() {
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
+void Texture::restorePixels() const {
+    if (!released_) return;
+    released_ = false;
+    const size_t size = static_cast<size_t>(width_) * height_ * 4;
+    if (!source_.empty() && source_.rfind("solid:", 0) != 0)
+        if (auto file = Assets::resolve(source_)) {
+            Image img = loadImageFile(*file);
+            if (img.width == width_ && img.height == height_) {
+                pixels_ = std::move(img.rgba);
+                return;
+            }
+        }
+    pixels_.assign(size, 0);
+}
+
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    restorePixels();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -94,6 +116,7 @@ void Texture::setPixel(int x, int y, Color c) {
 Color Texture::pixel(int x, int y) const {
     x = clamp(x, 0, width_ - 1);
     y = clamp(y, 0, height_ - 1);
+    restorePixels();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::rgb8(p[0], p[1], p[2], p[3]);
 }

@@ -39,13 +39,16 @@ private:
 };
 
 // A 2D texture: RGBA8 pixels kept on the CPU (so headless runs and tests can read
-// them) and uploaded by the renderer when first drawn or after a change.
+// them) and uploaded by the renderer when first drawn or after a change. An
+// upload-only texture lets its pixels go once the driver has them; asked for again,
+// they come back from its image file, or blank (transparent black) without one.
 // Texture coordinates have v up: v = 0 is the bottom row of the image.
 class Texture : public TextureBase {
 public:
     Texture(int width, int height);
     // Loads a PNG (or other stb_image format) from an asset path; nullptr when missing/bad.
-    // The same path gives the same texture while someone holds it.
+    // The same path gives the same texture while someone holds it. Upload-only: the
+    // file keeps the pixels while the driver draws them.
     static std::shared_ptr<Texture> load(const std::string& assetPath);
     // A texture of one colour (e.g. plain GUI boxes).
     static std::shared_ptr<Texture> solid(Color c, int size = 4);
@@ -57,13 +60,24 @@ public:
     int height() const override { return height_; }
 
     // Pixels row by row from the top, 4 bytes each (r, g, b, a).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        restorePixels();
+        return pixels_;
+    }
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
     std::vector<uint8_t>& editPixels() {
+        restorePixels();
         ++version_;
         return pixels_;
     }
+
+    void setUploadOnly(bool on) { uploadOnly_ = on; }
+    bool uploadOnly() const { return uploadOnly_; }
+    // Frees the pixels (the size stays); the renderer calls it after uploading an
+    // upload-only texture.
+    void releasePixels();
+    bool released() const { return released_; }
     // Bumped on every change, so the renderer knows to upload again.
     uint64_t version() const { return version_; }
 
@@ -75,10 +89,15 @@ public:
     const std::string& source() const { return source_; }
 
 private:
+    // Brings released pixels back (from the image file, or blank).
+    void restorePixels() const;
+
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     std::string source_;
+    bool uploadOnly_ = false;
+    mutable bool released_ = false;
 };
 
 } // namespace eng

@@ -23,6 +23,8 @@ namespace {
 constexpr float kSmallObjectRadius = 40.0f;
 // Metres in front of the shadow box, towards the sun, where casters still count.
 constexpr float kShadowCasterReach = 150.0f;
+// Shadow casters choose their level of detail as if this many times farther away.
+constexpr float kCasterLodScale = 2.0f;
 
 Mat4 normalMatrixOf(const Mat4& model) {
     return model.inverse().transposed();
@@ -211,31 +213,50 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         Vec3 nearest{clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)};
         float nearDist = distance(nearest, p);
         const Mesh& drawn = *mr->meshAt(mesh, nearDist, rq.quality.lodBias);
+        // A shadow shows the outline alone, softened by the map's texels: casters take
+        // the detail of a view from farther away.
+        const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias);
         // Shadows end at the shadow distance: what lies wholly beyond skips the lookups.
         bool inShadowRange = sh.enabled && nearDist < sh.distance;
         Mat4 normal = normalMatrixOf(model);
-        for (int s = 0; s < drawn.subMeshCount(); ++s) {
-            if (drawn.triangleCount(s) == 0) continue;
+        auto materialOf = [&](int s) -> const Material* {
             const Material* mat =
                 mr->materials[std::min<size_t>(s, mr->materials.size() - 1)].get();
-            if (!mat || !mat->shader()) continue;
+            return mat && mat->shader() ? mat : nullptr;
+        };
+        auto itemOf = [&](const Mesh& m, int s, const Material* mat) {
             DrawItem item;
-            item.mesh = &drawn;
+            item.mesh = &m;
             item.submesh = s;
             item.material = mat;
             item.model = model;
             item.normalMatrix = normal;
             item.object = &mr->object();
             item.distance = dist;
-            item.receiveShadows =
-                inShadowRange && mr->receiveShadows && mat->shader()->receivesShadows;
-            bool transparent = mat->renderQueue() >= kQueueTransparent - 500;
-            if (casts && !transparent && mat->shader()->castsShadows) sh.casters.push_back(item);
-            if (!inView) continue;
-            std::vector<DrawItem>& list = transparent ? v.transparent : v.opaque;
-            item.order = static_cast<int>(list.size());
-            list.push_back(item);
-        }
+            return item;
+        };
+        auto isTransparent = [](const Material& mat) {
+            return mat.renderQueue() >= kQueueTransparent - 500;
+        };
+        if (casts)
+            for (int s = 0; s < caster.subMeshCount(); ++s) {
+                const Material* mat = materialOf(s);
+                if (caster.triangleCount(s) == 0 || !mat || isTransparent(*mat) ||
+                    !mat->shader()->castsShadows)
+                    continue;
+                sh.casters.push_back(itemOf(caster, s, mat));
+            }
+        if (inView)
+            for (int s = 0; s < drawn.subMeshCount(); ++s) {
+                const Material* mat = materialOf(s);
+                if (drawn.triangleCount(s) == 0 || !mat) continue;
+                DrawItem item = itemOf(drawn, s, mat);
+                item.receiveShadows =
+                    inShadowRange && mr->receiveShadows && mat->shader()->receivesShadows;
+                std::vector<DrawItem>& list = isTransparent(*mat) ? v.transparent : v.opaque;
+                item.order = static_cast<int>(list.size());
+                list.push_back(item);
+            }
         if (inView) mr->lastRenderedFrame = rq.frame;
     }
 
@@ -255,8 +276,13 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
-    std::sort(sh.casters.begin(), sh.casters.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // By mesh, and an object's submeshes in order, so that the shadow pass can draw
+    // neighbouring submeshes of one object (they share the caster program) in one call.
+    std::sort(sh.casters.begin(), sh.casters.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.object != b.object) return a.object < b.object;
+        return a.submesh < b.submesh;
+    });
 }
 
 } // namespace eng

@@ -40,6 +40,9 @@ enum class Builtin {
 
 // Keyword defines a program variant is compiled with.
 enum Keyword : int { kShadows = 1, kShadowsSoft = 2, kNoMainTex = 4 };
+// Global keywords (Shader::enableKeyword) take the bits from here up: keyword i is
+// bit kGlobalKeywordShift + i.
+constexpr int kGlobalKeywordShift = 8;
 
 // The texture unit kept for the shadow map; material samplers use the ones below it.
 constexpr int kShadowUnit = 15;
@@ -65,6 +68,8 @@ struct GlProgram {
 // The compiled variants of one shader pass.
 struct GlPassPrograms final : GlData {
     std::map<int, std::unique_ptr<GlProgram>> variants; // by keyword set; null: failed
+    // Of the global keywords looked for so far, those the pass's sources name.
+    uint32_t keywordsChecked = 0, keywordsNamed = 0;
     ~GlPassPrograms() override;
 };
 

@@ -81,6 +81,7 @@ GlRenderer::GlRenderer() : id_(nextRendererId()) {
 GlRenderer::~GlRenderer() {
     if (!ok_) return;
     if (clock_.on) printPassTimes();
+    if (lastFrame_) DeleteSync(lastFrame_);
     immediate_.reset();
     deletes_->flush();
     // GPU data still held by meshes and textures stays unfreed until they go; the
@@ -131,7 +132,11 @@ void GlRenderer::timePass(Pass next) {
                                                                               : clock_.current);
         clock_.submit[i] += Ms(submitted - clock_.mark).count();
         clock_.drain[i] += Ms(drained - submitted).count();
+        clock_.passDraws[i] += stats_.drawCalls - clock_.markDraws;
+        clock_.passTriangles[i] += stats_.triangles - clock_.markTriangles;
     }
+    clock_.markDraws = stats_.drawCalls;
+    clock_.markTriangles = stats_.triangles;
     clock_.mark = drained;
     clock_.current = next;
 }
@@ -140,11 +145,13 @@ void GlRenderer::printPassTimes() const {
     static const char* names[] = {"shadow",     "opaque", "transparent", "particles",
                                   "reflection", "blit",   "gui",         "present"};
     int counted = std::max(1, clock_.frames - clock_.warmup);
-    std::fprintf(stderr, "pass-times frames %d (ms per frame, submit + drain)\n", counted);
+    std::fprintf(stderr, "pass-times frames %d (ms per frame, submit + drain; draws, triangles)\n",
+                 counted);
     double submit = 0, drain = 0;
     for (int i = 0; i < static_cast<int>(Pass::Count); ++i) {
-        std::fprintf(stderr, "pass-times %-11s %7.2f + %7.2f\n", names[i],
-                     clock_.submit[i] / counted, clock_.drain[i] / counted);
+        std::fprintf(stderr, "pass-times %-11s %7.2f + %7.2f %6lld %8lld\n", names[i],
+                     clock_.submit[i] / counted, clock_.drain[i] / counted,
+                     clock_.passDraws[i] / counted, clock_.passTriangles[i] / counted);
         submit += clock_.submit[i];
         drain += clock_.drain[i];
     }
@@ -164,6 +171,7 @@ void GlRenderer::beginFrame(int screenWidth, int screenHeight) {
     }
     deletes_->flush();
     stats_ = {};
+    clock_.markDraws = clock_.markTriangles = 0;
     res_->uploads = 0;
     screenW_ = screenWidth;
     screenH_ = screenHeight;
@@ -204,6 +212,27 @@ void GlRenderer::presented() {
 void GlRenderer::finish() {
     immediate_->flush();
     Finish();
+}
+
+void GlRenderer::upload(const Mesh& mesh) {
+    res_->mesh(mesh);
+    vao_ = static_cast<GLuint>(-1); // uploading binds vertex arrays of its own
+}
+
+void GlRenderer::endUnpresentedFrame() {
+    immediate_->flush();
+    if (clock_.on) {
+        Finish(); // the pass timings book every frame's own drawing
+        return;
+    }
+    GLsync done = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    Flush();
+    if (lastFrame_) {
+        constexpr GLuint64 kWaitNs = 2'000'000'000; // a stuck driver does not hang the game
+        ClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs);
+        DeleteSync(lastFrame_);
+    }
+    lastFrame_ = done;
 }
 
 void GlRenderer::bindScreen() {
@@ -279,6 +308,18 @@ GlProgram* GlRenderer::program(const ShaderPass& pass, int keywords, const Shade
         made->queue = deletes_;
         pass.gpu = made;
         progs = made.get();
+    }
+    if (uint32_t global = Shader::keywordMask()) {
+        // Only the keywords the pass names make a program of their own.
+        for (uint32_t fresh = global & ~progs->keywordsChecked; fresh; fresh &= fresh - 1) {
+            int i = __builtin_ctz(fresh);
+            const std::string& name = Shader::keywordNames()[static_cast<size_t>(i)];
+            if (pass.vertexSource.find(name) != std::string::npos ||
+                pass.fragmentSource.find(name) != std::string::npos)
+                progs->keywordsNamed |= 1u << i;
+            progs->keywordsChecked |= 1u << i;
+        }
+        keywords |= static_cast<int>((global & progs->keywordsNamed) << kGlobalKeywordShift);
     }
     auto it = progs->variants.find(keywords);
     if (it == progs->variants.end()) {
@@ -581,7 +622,7 @@ void GlRenderer::renderView(const ViewSetup& v) {
     immediate_->flush();
     if (clock_.on) {
         timePass(Pass::Opaque);
-        inReflection_ = v.target.cube != nullptr;
+        inReflection_ = v.target.cube != nullptr || v.target.texture != nullptr;
     }
     ++stats_.camerasRendered;
     view_ = &v;
@@ -712,21 +753,27 @@ bool GlRenderer::readPixels(const RenderTarget& target, Image& out) {
     if (w <= 0 || h <= 0) return false;
     out.width = w;
     out.height = h;
-    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    const size_t row = static_cast<size_t>(w) * 4;
+    out.rgba.assign(row * h, 0);
     PixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> rows(out.rgba.size());
     if (half) {
         std::vector<float> f(static_cast<size_t>(w) * h * 4);
         ReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, f.data());
         for (size_t i = 0; i < f.size(); ++i)
-            rows[i] = static_cast<uint8_t>(clamp01(f[i]) * 255.0f + 0.5f);
+            out.rgba[i] = static_cast<uint8_t>(clamp01(f[i]) * 255.0f + 0.5f);
     } else {
-        ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     }
-    // GL's first row is the bottom one; images run from the top.
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * w * 4],
-                    &rows[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+    // GL's first row is the bottom one; images run from the top. Turned over in place,
+    // so a screenshot holds one copy of the screen.
+    std::vector<uint8_t> spare(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = &out.rgba[static_cast<size_t>(y) * row];
+        uint8_t* b = &out.rgba[static_cast<size_t>(h - 1 - y) * row];
+        std::memcpy(spare.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, spare.data(), row);
+    }
     GLenum err = GetError();
     if (err != GL_NO_ERROR) {
         Log::error("reading pixels failed (GL error " + std::to_string(err) + ")");

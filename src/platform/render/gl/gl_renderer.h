@@ -37,6 +37,8 @@ public:
     void endFrame() override;
     void setAnisotropy(int level) override;
     void finish() override;
+    void endUnpresentedFrame() override;
+    void upload(const Mesh& mesh) override;
     void presented() override;
 
     // What the frame's time goes to, for the frame benchmark: when OFFROAD_PASS_TIMES
@@ -65,6 +67,9 @@ private:
         std::chrono::steady_clock::time_point mark;
         double submit[static_cast<int>(Pass::Count)] = {};
         double drain[static_cast<int>(Pass::Count)] = {};
+        long long passDraws[static_cast<int>(Pass::Count)] = {};
+        long long passTriangles[static_cast<int>(Pass::Count)] = {};
+        long long markDraws = 0, markTriangles = 0; // the frame's counts at the mark
     };
     // Books the time since the last change to the pass that ran and starts `next`.
     void timePass(Pass next);
@@ -124,7 +129,8 @@ private:
     int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
     std::vector<std::shared_ptr<RenderTexture>> scratch_;
     PassClock clock_;
-    bool inReflection_ = false; // the view being drawn is a cube face
+    bool inReflection_ = false;  // the view being drawn goes into a texture (reflection captures)
+    GLsync lastFrame_ = nullptr; // the end of the previous unpresented frame
 };
 
 } // namespace eng

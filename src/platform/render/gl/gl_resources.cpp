@@ -5,6 +5,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -15,14 +16,20 @@ namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EXT
 
-// The vertex layout of every mesh: position, normal, colour (bytes), uv, uv2.
-struct PackedVertex {
-    float position[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
-    float uv2[2];
-};
+// A mesh's vertices on the device, one interleaved buffer: position (3 floats), normal
+// (10 bits a component, GL_INT_2_10_10_10_REV), colour (4 bytes), then uv and uv2
+// (2 floats each) only when the mesh has them: a prop without texture coordinates
+// takes 20 bytes a vertex, not 44. A missing uv reads (0, 0), the attribute's
+// initial value (nothing here sets generic attribute values).
+constexpr size_t kPositionBytes = 12, kNormalBytes = 4, kColorBytes = 4, kUvBytes = 8;
+
+uint32_t packNormal(Vec3 n) {
+    auto bits = [](float v) {
+        int i = static_cast<int>(std::lround(clamp(v, -1.0f, 1.0f) * 511.0f));
+        return static_cast<uint32_t>(i) & 0x3ffu;
+    };
+    return bits(n.x) | (bits(n.y) << 10) | (bits(n.z) << 20);
+}
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
@@ -112,26 +119,6 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         GenVertexArrays(1, &made->vao);
         GenBuffers(1, &made->vbo);
         GenBuffers(1, &made->ibo);
-        BindVertexArray(made->vao);
-        BindBuffer(GL_ARRAY_BUFFER, made->vbo);
-        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->ibo);
-        const GLsizei stride = sizeof(PackedVertex);
-        EnableVertexAttribArray(0);
-        VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-        EnableVertexAttribArray(1);
-        VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        EnableVertexAttribArray(2);
-        VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-        EnableVertexAttribArray(3);
-        VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        EnableVertexAttribArray(4);
-        VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(PackedVertex, uv2)));
-        BindVertexArray(0);
         m.gpu = made;
         g = made.get();
     }
@@ -140,24 +127,54 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     const auto& col = m.colors();
     const auto& uv = m.uv();
     const auto& uv2 = m.uv2();
-    std::vector<PackedVertex> verts(pos.size());
+    const bool hasUv = !uv.empty(), hasUv2 = !uv2.empty();
+    const size_t stride = kPositionBytes + kNormalBytes + kColorBytes + (hasUv ? kUvBytes : 0) +
+                          (hasUv2 ? kUvBytes : 0);
+    std::vector<uint8_t> verts(pos.size() * stride);
     for (size_t i = 0; i < pos.size(); ++i) {
-        PackedVertex& v = verts[i];
-        std::memcpy(v.position, &pos[i], sizeof v.position);
-        Vec3 n = i < nor.size() ? nor[i] : Vec3::up();
-        std::memcpy(v.normal, &n, sizeof v.normal);
+        uint8_t* v = &verts[i * stride];
+        std::memcpy(v, &pos[i], kPositionBytes);
+        v += kPositionBytes;
+        uint32_t n = packNormal(i < nor.size() ? nor[i] : Vec3::up());
+        std::memcpy(v, &n, kNormalBytes);
+        v += kNormalBytes;
         Color c = i < col.size() ? col[i] : Color::white();
-        v.color[0] = toByte(c.r);
-        v.color[1] = toByte(c.g);
-        v.color[2] = toByte(c.b);
-        v.color[3] = toByte(c.a);
-        Vec2 t = i < uv.size() ? uv[i] : Vec2{};
-        v.uv[0] = t.x;
-        v.uv[1] = t.y;
-        Vec2 t2 = i < uv2.size() ? uv2[i] : Vec2{};
-        v.uv2[0] = t2.x;
-        v.uv2[1] = t2.y;
+        v[0] = toByte(c.r);
+        v[1] = toByte(c.g);
+        v[2] = toByte(c.b);
+        v[3] = toByte(c.a);
+        v += kColorBytes;
+        if (hasUv) {
+            Vec2 t = i < uv.size() ? uv[i] : Vec2{};
+            std::memcpy(v, &t, kUvBytes);
+            v += kUvBytes;
+        }
+        if (hasUv2) {
+            Vec2 t = i < uv2.size() ? uv2[i] : Vec2{};
+            std::memcpy(v, &t, kUvBytes);
+        }
     }
+    // The layout follows the data, so it is set again on every upload.
+    BindVertexArray(g->vao);
+    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    const GLsizei s = static_cast<GLsizei>(stride);
+    size_t at = 0;
+    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t bytes,
+                         bool present) {
+        if (!present) {
+            DisableVertexAttribArray(index);
+            return;
+        }
+        EnableVertexAttribArray(index);
+        VertexAttribPointer(index, size, type, normalized, s, reinterpret_cast<void*>(at));
+        at += bytes;
+    };
+    attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
+    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
+    attribute(3, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv);
+    attribute(4, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv2);
     bool wide = pos.size() > 65535;
     g->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = wide ? 4 : 2;
@@ -179,13 +196,11 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         }
         g->submeshes.push_back({offset, static_cast<GLsizei>(count)});
     }
-    BindVertexArray(0);
-    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(PackedVertex)),
-               verts.data(), GL_STATIC_DRAW);
-    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size()), verts.data(),
+               GL_STATIC_DRAW);
     BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
                GL_STATIC_DRAW);
+    BindVertexArray(0);
     g->version = m.version();
     ++uploads;
     ++epoch;
@@ -236,6 +251,7 @@ GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
     g->version = t.version();
     ++uploads;
     ++epoch;
+    if (t.uploadOnly()) const_cast<Texture&>(t).releasePixels();
     return g;
 }
 

@@ -92,17 +92,28 @@ void GlShadowMap::drawCasters(const ShadowSetup& s) {
     r_.viewProj_ = s.lightViewProj;
     if (GlProgram* p = r_.program(casterShader_->pass(0), 0, *casterShader_)) {
         r_.use(p);
-        for (const DrawItem& d : s.casters) {
+        const size_t n = s.casters.size();
+        for (size_t i = 0; i < n;) {
+            const DrawItem& d = s.casters[i];
             GlMesh* m = r_.res_->mesh(*d.mesh);
             if (p->at(Builtin::Model) >= 0)
                 UniformMatrix4fv(p->at(Builtin::Model), 1, GL_FALSE, d.model.data());
             r_.bindVertexArray(m->vao);
-            const auto& range = m->submeshes[static_cast<size_t>(d.submesh)];
-            DrawElements(GL_TRIANGLES, range.count, m->indexType,
-                         reinterpret_cast<void*>(range.offset));
+            // The object's following submeshes lie next in the index buffer: one call.
+            const auto& first = m->submeshes[static_cast<size_t>(d.submesh)];
+            GLsizei count = first.count;
+            size_t next = i + 1;
+            while (next < n && s.casters[next].mesh == d.mesh &&
+                   s.casters[next].object == d.object &&
+                   s.casters[next].submesh == s.casters[next - 1].submesh + 1) {
+                count += m->submeshes[static_cast<size_t>(s.casters[next].submesh)].count;
+                ++next;
+            }
+            DrawElements(GL_TRIANGLES, count, m->indexType, reinterpret_cast<void*>(first.offset));
             ++r_.stats_.drawCalls;
             ++r_.stats_.shadowDraws;
-            r_.stats_.triangles += range.count / 3;
+            r_.stats_.triangles += count / 3;
+            i = next;
         }
     }
     Disable(GL_POLYGON_OFFSET_FILL);
