@@ -111,14 +111,21 @@ int drive(double seconds, const std::string& scene) {
         return 2;
     }
     auto* autopilot = engine.createObject("Autopilot")->addComponent<offroad::RouteAutopilot>();
-    const offroad::GeneratedLocation& map = builder->location();
-    const eng::Vec3 origin = builder->transform().position() + map.origin;
-    const float side = map.cellSize * static_cast<float>(map.resolution - 1);
+    // The location of the lap under way: each lap loads the scene afresh.
+    const offroad::GeneratedLocation* map = nullptr;
+    eng::Vec3 origin;
+    float side = 0;
+    auto lapStarts = [&] {
+        map = &builder->location();
+        origin = builder->transform().position() + map->origin;
+        side = map->cellSize * static_cast<float>(map->resolution - 1);
+    };
+    lapStarts();
     auto offMap = [&](eng::Vec3 p) {
         const eng::Vec3 local = p - builder->transform().position();
         return p.x < origin.x || p.z < origin.z || p.x > origin.x + side || p.z > origin.z + side ||
                p.y <
-                   builder->transform().position().y + map.heightAt(local.x, local.z) - kFallDepth;
+                   builder->transform().position().y + map->heightAt(local.x, local.z) - kFallDepth;
     };
     const long frames = static_cast<long>(seconds / kFrame);
     long nanEvents = 0, offMapEvents = 0, laps = 0, putBack = 0;
@@ -160,7 +167,7 @@ int drive(double seconds, const std::string& scene) {
                 stalled = (p - lastMinute).magnitude() < 10.0f;
                 lastMinute = p;
             }
-            if (autopilot->routeIndex + 3 >= static_cast<int>(map.route.size()) ||
+            if (autopilot->routeIndex + 3 >= static_cast<int>(map->route.size()) ||
                 engine.time().timeScale == 0 || stalled) {
                 stalls += stalled;
                 stalled = false;
@@ -169,6 +176,7 @@ int drive(double seconds, const std::string& scene) {
                 autopilot =
                     engine.createObject("Autopilot")->addComponent<offroad::RouteAutopilot>();
                 builder = engine.findComponent<offroad::LocationBuilder>();
+                lapStarts();
                 haveLast = false;
                 ++laps;
             }

@@ -48,9 +48,13 @@ eng::Object* hiddenChild(eng::Component& owner, const char* prefix) {
 
 void CubemapController::describe(eng::Fields<CubemapController>& f) {
     using C = CubemapController;
+    // The size is allocated four times (two targets, two cubes); the rate is faces per
+    // frame (none below 1), at most ten whole cubes.
     f.field("stopUpdate", &C::stopUpdate)
         .field("cubemapSize", &C::cubemapSize)
+        .range(1, 2048)
         .field("refreshRate", &C::refreshRate)
+        .range(-60, 60)
         .field("farClip", &C::farClip)
         .field("nearClip", &C::nearClip)
         .field("renderingPath", &C::renderingPath)

@@ -17,8 +17,11 @@ int currentLevel(const eng::Engine& engine) {
 } // namespace
 
 void ReflectionQuality::describe(eng::Fields<ReflectionQuality>& f) {
+    // What the controller takes for each quality level (0 keeps it off).
     f.field("refreshRates", &ReflectionQuality::refreshRates)
-        .field("sizes", &ReflectionQuality::sizes);
+        .range(-60, 60)
+        .field("sizes", &ReflectionQuality::sizes)
+        .range(0, 2048);
 }
 
 void ReflectionQuality::onCreate() {

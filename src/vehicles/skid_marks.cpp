@@ -27,6 +27,7 @@ void SkidMarks::describe(eng::Fields<SkidMarks>& f) {
         .field("width", &SkidMarks::width)
         .field("lifeTime", &SkidMarks::lifeTime)
         .field("maxMarks", &SkidMarks::maxMarks)
+        .range(0, 10000) // each mark is an object of its own
         .field("color", &SkidMarks::color);
 }
 

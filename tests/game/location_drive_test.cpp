@@ -72,3 +72,21 @@ INSTANTIATE_TEST_SUITE_P(Locations, LocationDrive,
                          [](const ::testing::TestParamInfo<const char*>& p) {
                              return std::string("Location_") + p.param;
                          });
+
+class RouteAutopilotStart : public offroad::testing::SceneFixture {};
+
+// A starting point given off either end of the route is taken from the route's ends, not
+// read past them.
+TEST_F(RouteAutopilotStart, AnIndexOffTheRouteStartsFromItsNearestEnd) {
+    for (int given : {-50, 100000}) {
+        SCOPED_TRACE(given);
+        loadScene("1");
+        auto* pilot = engine().createObject("Autopilot")->addComponent<RouteAutopilot>();
+        pilot->routeIndex = given;
+        step(5, 0.02f);
+        const auto& route = engine().findComponent<LocationBuilder>()->location().route;
+        EXPECT_GE(pilot->routeIndex, 0);
+        EXPECT_LT(pilot->routeIndex, static_cast<int>(route.size()));
+        EXPECT_GT(pilot->targetSpeed, 0.0f);
+    }
+}

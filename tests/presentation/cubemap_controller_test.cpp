@@ -221,9 +221,10 @@ TEST_F(ReflectionFixture, HiddenCamerasAndProxyCubeComeAndGoWithEnabling) {
 
     step(); // faces 3 and 4
     int captureId = capture.instanceId();
+    eng::Ref<eng::Object> cubeRef(&cube); // the cube's memory goes with it
     c->setEnabled(false);
     EXPECT_TRUE(globalsShow(c->blankCubemap.get()));
-    EXPECT_TRUE(cube.isDestroyed()); // at once; the cameras at the end of the frame
+    EXPECT_FALSE(cubeRef); // destroyed at once; the cameras at the end of the frame
     step();
     EXPECT_TRUE(find("Probe")->transform().children().empty());
     EXPECT_TRUE(facesRendered().empty());

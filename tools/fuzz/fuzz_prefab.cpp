@@ -2,6 +2,7 @@
 // few frames in an empty scene.
 #include "fuzz_host.h"
 #include "platform/data/data_error.h"
+#include "platform/data/json.h"
 #include "platform/data/object_builder.h"
 
 #include <cstddef>

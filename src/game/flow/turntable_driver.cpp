@@ -7,7 +7,8 @@ namespace offroad {
 
 void turntableDriver::describe(eng::Fields<turntableDriver>& f) {
     f.field("garage", &turntableDriver::garage)
-        .field("callsPerSecond", &turntableDriver::callsPerSecond);
+        .field("callsPerSecond", &turntableDriver::callsPerSecond)
+        .range(0, 1000); // the calls owed are counted in an int
 }
 
 void turntableDriver::onStart() {

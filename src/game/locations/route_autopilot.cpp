@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +106,8 @@ void RouteAutopilot::onPhysicsStep() {
     // Progress: the nearest point a little behind to well ahead of the last one; once
     // thrown off the track, the nearest over a wider stretch, to find the way back.
     const int n = static_cast<int>(route.size());
+    // A start from scene data off either end of the route would be read as it stands.
+    routeIndex = std::clamp(routeIndex, 0, n - 1);
     auto nearest = [&](int from, int to, float& d2out) {
         int best = routeIndex;
         d2out = std::numeric_limits<float>::max();

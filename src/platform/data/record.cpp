@@ -23,8 +23,9 @@ void readRecord(const Json& j, void* record, const std::vector<RecordField>& fie
     if (!j.is_object()) ctx.fail("an object", j);
     for (const auto& [key, value] : j.items()) {
         PathScope s(ctx, key);
+        // Captured by name: clang 14 (the fuzz build) cannot capture a structured binding.
         auto it = std::find_if(fields.begin(), fields.end(),
-                               [&](const RecordField& f) { return f.name == key; });
+                               [&k = key](const RecordField& f) { return f.name == k; });
         if (it == fields.end())
             ctx.fail("one of " + listOf(fields, [](const RecordField& f) { return f.name; }),
                      "\"" + key + "\"");

@@ -132,6 +132,7 @@ void JeepModel::describe(Fields<JeepModel>& f) {
         .field("cabinHeight", &C::cabinHeight)
         .field("wheelWidth", &C::wheelWidth)
         .field("treadBlocks", &C::treadBlocks)
+        .range(0, 64) // each block is two tyre segments
         .field("top", &C::top)
         .field("roofRack", &C::roofRack)
         .field("spareWheel", &C::spareWheel)
