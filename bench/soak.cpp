@@ -86,14 +86,22 @@ int loops(int n) {
     load(host, "garage");
     const double start = residentMb();
     std::printf("loops  resident MB  peak MB\n%5d  %11.1f  %7.1f\n", 0, start, peakMb());
+    // Growth counts from loop 50: the first visits of each location fill caches (shader
+    // programs, textures) that later visits reuse, and the allocator's pools settle.
+    constexpr int kRound = 50;
+    double settled = start;
     for (int i = 1; i <= n; ++i) {
         load(host, "menu");
         load(host, "garage");
         load(host, std::to_string(1 + i % 10));
         load(host, "garage");
+        if (i == kRound) settled = residentMb();
         if (i % 50 == 0) std::printf("%5d  %11.1f  %7.1f\n", i, residentMb(), peakMb());
     }
-    std::printf("growth: %.1f KB per loop after the first\n", (residentMb() - start) * 1024.0 / n);
+    if (n > kRound)
+        std::printf("growth: %.1f KB per loop after the first %d (%.1f MB then, %.1f MB now)\n",
+                    (residentMb() - settled) * 1024.0 / (n - kRound), kRound, settled,
+                    residentMb());
     return 0;
 }
 
