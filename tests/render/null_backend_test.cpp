@@ -134,6 +134,39 @@ TEST_F(NullBackend, SkipsDisabledInactiveMeshlessAndOutOfViewRenderers) {
     EXPECT_EQ(view("Cam")->drawn.size(), 2u);
 }
 
+// A view into a texture with fewer pixels across than the screen (a reflection face)
+// takes the level of detail the screen would show from that many times farther away;
+// views of the screen, and large enough textures, keep theirs.
+TEST_F(NullBackend, ViewsIntoSmallTexturesTakeCoarserLevelsOfDetail) {
+    struct Case {
+        const char* what;
+        int targetSize; // 0: the screen
+        float fieldOfView;
+        bool farLevel; // the cube 25 m away drawn with its level from 40 m
+    } cases[] = {
+        {"the screen", 0, 60, false},
+        {"a 1024-pixel texture at 60 degrees", 1024, 60, false},
+        {"a 256-pixel reflection face at 90 degrees", 256, 90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadInline(R"({"objects": []})");
+        Camera* cam = camera("Cam", 0);
+        cam->fieldOfView = c.fieldOfView;
+        if (c.targetSize > 0) {
+            cam->targetTexture = std::make_shared<eng::RenderTexture>(c.targetSize, c.targetSize);
+            cam->targetTexture->setName("Face");
+        }
+        auto* cube = box("Cube", {0, 1, 15})->getComponent<eng::MeshRenderer>();
+        cube->lods = {{eng::Mesh::primitive("quad"), 40}};
+        render().quality().setLevel(2); // no shadows
+        step();
+        ASSERT_TRUE(view("Cam"));
+        EXPECT_EQ(view("Cam")->drawn, std::vector<std::string>{"Cube"});
+        EXPECT_EQ(render().frameStats().triangles, (c.farLevel ? 2 : 12) + 1); // and the sky
+    }
+}
+
 TEST_F(NullBackend, CountsDrawCallsTrianglesAndShadowCastersPerFrame) {
     camera("Cam", 0);
     box("A", {0, 1, 0});

@@ -25,6 +25,9 @@ constexpr float kSmallObjectRadius = 40.0f;
 constexpr float kShadowCasterReach = 150.0f;
 // Shadow casters choose their level of detail as if this many times farther away.
 constexpr float kCasterLodScale = 2.0f;
+// Pixels per unit of view-plane height at which the levels of detail are tuned: a
+// 720-pixel-high screen with a 60-degree field of view.
+constexpr float kLodReferencePixels = 720.0f / (2.0f * 0.57735f);
 
 Mat4 normalMatrixOf(const Mat4& model) {
     return model.inverse().transposed();
@@ -152,6 +155,15 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
     }
     float tanY = std::tan(fov * 0.5f * kDeg2Rad);
     v.tanHalfFov = {tanY * aspect, tanY};
+    // A view into a texture (a reflection face, say) that has fewer pixels across than
+    // the screen shows each object smaller: it takes the level of detail the screen
+    // would show from that many times farther away. Views of the screen keep theirs,
+    // whatever its size; what is drawn at all stays the same.
+    float detailScale = 1;
+    if (!v.target.isScreen() && !cam.orthographic) {
+        float pixels = static_cast<float>(v.viewportHeight) / (2.0f * std::max(tanY, 1e-3f));
+        detailScale = std::max(1.0f, kLodReferencePixels / std::max(pixels, 1.0f));
+    }
 
     const Light* sun = nullptr;
     v.lighting = RenderSettings::lighting(engine, &sun);
@@ -212,7 +224,7 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         Vec3 lo = wb.min(), hi = wb.max(), p = v.cameraPos;
         Vec3 nearest{clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)};
         float nearDist = distance(nearest, p);
-        const Mesh& drawn = *mr->meshAt(mesh, nearDist, rq.quality.lodBias);
+        const Mesh& drawn = *mr->meshAt(mesh, nearDist * detailScale, rq.quality.lodBias);
         // A shadow shows the outline alone, softened by the map's texels: casters take
         // the detail of a view from farther away.
         const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias);
