@@ -3,7 +3,6 @@
 #include "app/game_host.h"
 #include "platform/core/log.h"
 
-
 namespace offroad::fuzz {
 
 // The game, headless with nothing rendered or saved, made once per fuzzing process.
