@@ -4,6 +4,8 @@
 
 #include "platform/render/texture.h"
 
+#include <algorithm>
+
 namespace offroad::testing {
 namespace {
 
@@ -178,6 +180,38 @@ TEST_F(GuiFixture, HoverAndPressShowTheirStates) {
     input->setMousePosition({10, 10});
     frame();
     EXPECT_NE(renderer.withTexture(s.normal.background.get()), nullptr);
+}
+
+// A caption wider than its button is drawn smaller, inside the button; one that fits
+// keeps the skin's size.
+TEST_F(GuiFixture, ButtonCaptionsTooWideForTheirButtonShrinkToFitInside) {
+    const eng::GuiSkin& skin = gui->gui().skin();
+    const Rect narrow(10, 280, 110, 15), wide(10, 280, 300, 15); // canvas units; x2 in pixels
+    // The extent of everything drawn but the button's own background, in pixels.
+    auto caption = [&](const char* text, const Rect& button) {
+        onGui([&](eng::Gui& g) { g.button(button, text); });
+        frame();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& b : renderer.batches) {
+            if (b.texture == skin.button.normal.background.get() ||
+                b.texture == skin.button.hover.background.get())
+                continue;
+            const Rect r = b.bounds();
+            x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.xMax()), y1 = std::max(y1, r.yMax());
+        }
+        EXPECT_LT(x0, x1) << text;
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    };
+    EXPECT_EQ(caption("Back", narrow).height, caption("Back", wide).height);
+
+    const Rect unshrunk = caption("Illumination More/Less", wide);
+    ASSERT_GT(unshrunk.width, 220.0f); // too wide for the narrow button at the skin's size
+    const Rect shrunk = caption("Illumination More/Less", narrow);
+    EXPECT_GE(shrunk.x, 20.0f);
+    EXPECT_LE(shrunk.xMax(), 240.0f);
+    EXPECT_LT(shrunk.height, unshrunk.height);
+    EXPECT_GT(shrunk.height, 0.6f * unshrunk.height - 1);
 }
 
 TEST_F(GuiFixture, DrawsOnlyInTheDrawingPassWithPixelProjection) {

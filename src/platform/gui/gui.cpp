@@ -63,7 +63,7 @@ TextFormat Gui::format(const GuiStyle& style, Color color) {
 }
 
 void Gui::draw(const Rect& rect, std::string_view text, const GuiStyle& style, bool hovered,
-               bool pressed, bool on) {
+               bool pressed, bool on, bool shrinkToFit) {
     Color tint = enabled_ ? color_ : color_ * Color{1, 1, 1, 0.5f};
     if (const Texture* bg = style.backgroundFor(hovered, pressed, on))
         painter_->drawImage(rect, bg, style.border, tint);
@@ -71,14 +71,32 @@ void Gui::draw(const Rect& rect, std::string_view text, const GuiStyle& style, b
     const RectOffset& p = style.padding;
     Rect content(rect.x + p.left, rect.y + p.top, rect.width - p.left - p.right,
                  rect.height - p.top - p.bottom);
+    TextFormat f = format(style, style.textColorFor(hovered, pressed, on) * tint);
+    if (shrinkToFit && !f.wordWrap) f.fontSize = fittingFontSize(content.width, text, f);
     if (style.textShadow) {
-        TextFormat shadow = format(style, *style.textShadow * tint);
+        TextFormat shadow = f;
+        shadow.color = *style.textShadow * tint;
         const float d = std::max(1.0f, shadow.fontSize / 12.0f);
         painter_->drawText(Rect(content.x + d, content.y + d, content.width, content.height), text,
                            shadow);
     }
-    painter_->drawText(content, text,
-                       format(style, style.textColorFor(hovered, pressed, on) * tint));
+    painter_->drawText(content, text, f);
+}
+
+// A one-line caption wider than its button is drawn smaller until it fits (down to
+// kMinFitScale of its size), rather than running over the button's edges.
+float Gui::fittingFontSize(float width, std::string_view text, const TextFormat& f) {
+    constexpr float kMinFitScale = 0.6f;
+    GuiPainter measure; // in the GUI's units, as the rectangles are
+    measure.setTransform(matrix_);
+    TextFormat trial = f;
+    for (int i = 0; i < 4; ++i) {
+        const float w = measure.measureText(text, trial, 0).x;
+        if (w <= width || w <= 0) break;
+        trial.fontSize = std::max(trial.fontSize * width / w * 0.98f, f.fontSize * kMinFitScale);
+        if (trial.fontSize <= f.fontSize * kMinFitScale) break;
+    }
+    return trial.fontSize;
 }
 
 void Gui::label(const Rect& rect, std::string_view text) {
@@ -144,7 +162,7 @@ bool Gui::clickable(const Rect& rect, bool value, std::string_view text, const G
             bool inside = enabled_ && hit(rect);
             bool pressed = active_ == id && inside;
             bool hovered = inside && (active_ == 0 || active_ == id);
-            draw(rect, text, style, hovered, pressed, isToggle && value);
+            draw(rect, text, style, hovered, pressed, isToggle && value, true);
         }
         return false;
     default:

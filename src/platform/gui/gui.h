@@ -83,7 +83,8 @@ private:
                    bool isToggle);
     bool hit(const Rect& rect) const;
     void draw(const Rect& rect, std::string_view text, const GuiStyle& style, bool hovered,
-              bool pressed, bool on);
+              bool pressed, bool on, bool shrinkToFit = false);
+    float fittingFontSize(float width, std::string_view text, const TextFormat& f);
     TextFormat format(const GuiStyle& style, Color color);
     bool repainting() const { return event_.type == EventType::Repaint && painter_; }
 
