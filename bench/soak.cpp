@@ -135,6 +135,7 @@ int drive(double seconds, const std::string& scene) {
                p.y <
                    builder->transform().position().y + map->heightAt(local.x, local.z) - kFallDepth;
     };
+    constexpr int kLapEndPoints = 6; // route points before the end that end a lap
     const long frames = static_cast<long>(seconds / kFrame);
     long nanEvents = 0, offMapEvents = 0, laps = 0, putBack = 0;
     auto boundsRecoveries = [&] {
@@ -175,8 +176,13 @@ int drive(double seconds, const std::string& scene) {
                 stalled = (p - lastMinute).magnitude() < 10.0f;
                 lastMinute = p;
             }
-            if (autopilot->routeIndex + 3 >= static_cast<int>(map->route.size()) ||
+            // The autopilot comes to rest a few points short of the route's end.
+            if (autopilot->routeIndex + kLapEndPoints >= static_cast<int>(map->route.size()) ||
                 engine.time().timeScale == 0 || stalled) {
+                if (stalled)
+                    std::printf("stuck at %.1f s: %.1f %.1f %.1f, route point %d of %zu\n",
+                                f * kFrame, p.x, p.y, p.z, autopilot->routeIndex,
+                                map->route.size());
                 stalls += stalled;
                 stalled = false;
                 putBack += boundsRecoveries();
