@@ -87,11 +87,10 @@ void Gui::draw(const Rect& rect, std::string_view text, const GuiStyle& style, b
 // kMinFitScale of its size), rather than running over the button's edges.
 float Gui::fittingFontSize(float width, std::string_view text, const TextFormat& f) {
     constexpr float kMinFitScale = 0.6f;
-    GuiPainter measure; // in the GUI's units, as the rectangles are
-    measure.setTransform(matrix_);
     TextFormat trial = f;
     for (int i = 0; i < 4; ++i) {
-        const float w = measure.measureText(text, trial, 0).x;
+        // In the GUI's units, as the rectangles are: the painter has the GUI's matrix.
+        const float w = painter_->measureText(text, trial, 0).x;
         if (w <= width || w <= 0) break;
         trial.fontSize = std::max(trial.fontSize * width / w * 0.98f, f.fontSize * kMinFitScale);
         if (trial.fontSize <= f.fontSize * kMinFitScale) break;
