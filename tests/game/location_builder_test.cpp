@@ -7,12 +7,15 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shader.h"
 #include "support/scene_fixture.h"
 #include "vehicles/map_bounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace offroad;
@@ -175,14 +178,50 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         if (!r) continue; // the obstacles' folder
         const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
-        ASSERT_EQ(r->lods.size(), 2u);
-        EXPECT_LT(r->lods[0].mesh->triangleCount(), full.triangleCount());
-        EXPECT_LT(r->lods[1].mesh->triangleCount(), r->lods[0].mesh->triangleCount());
-        EXPECT_NEAR(r->lods[1].mesh->bounds().center.x, full.bounds().center.x, 1.0f);
+        ASSERT_EQ(r->lods.size(), 3u);
+        int last = full.triangleCount();
+        float lastDistance = 0;
+        for (const eng::MeshLod& lod : r->lods) {
+            EXPECT_LT(lod.mesh->triangleCount(), last);
+            EXPECT_GT(lod.distance, lastDistance);
+            // A square of track markers alone has nothing left to draw far away.
+            if (lod.mesh->triangleCount() > 0) {
+                EXPECT_NEAR(lod.mesh->bounds().center.x, full.bounds().center.x,
+                            1.0f + 0.05f * full.bounds().size().x);
+            }
+            last = lod.mesh->triangleCount();
+            lastDistance = lod.distance;
+        }
         ++batches;
     }
     EXPECT_GT(chunks, 1);
     EXPECT_GT(batches, 0);
+}
+
+class GroundGrains : public SceneFixture {};
+
+TEST_F(GroundGrains, ChunksLookUpTheFifthGrainOnlyWhereItLies) {
+    // A meadow's track (sand), a snow zone, a mud zone, rock on the slopes and grass:
+    // five detail slots in one location. Its four commonest share one texture; the
+    // chunks without the fifth draw with the shader that skips its lookup.
+    loadInline(R"({"objects": [
+      {"name": "Location", "components": [{"class": "LocationBuilder", "fields": {
+        "seed": 9, "biome": "Meadow", "resolution": 129, "size": 320, "hillHeight": 30,
+        "routeLength": 360, "maxGrade": 14, "trackWidth": 7, "mudZones": 1, "snowZones": 1,
+        "trees": 10, "rocks": 4}}]}]})");
+    int four = 0, five = 0;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        const eng::Mesh& m = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const std::string& shader =
+            t->object().getComponent<eng::MeshRenderer>()->materials[0]->shader()->name();
+        bool fifth =
+            std::any_of(m.uv2().begin(), m.uv2().end(), [](const eng::Vec2& w) { return w.y > 0; });
+        EXPECT_EQ(shader, fifth ? "offroad/terrain" : "offroad/terrain_four_grains")
+            << t->object().name();
+        (fifth ? five : four)++;
+    }
+    EXPECT_GT(five, 0);
+    EXPECT_GT(four, five);
 }
 
 TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {

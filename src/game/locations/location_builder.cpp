@@ -42,10 +42,11 @@ M LocationBuilder::*designField(M LocationDesign::*m) {
     return static_cast<M LocationBuilder::*>(m);
 }
 
-constexpr float kPropBatch = 128;       // metres: props are drawn in squares this size
-constexpr float kPropMidDistance = 60;  // metres to a square's bounds: fewer segments from here
-constexpr float kPropFarDistance = 180; // and fewer still from here
-constexpr float kShellMargin = 0.1f;    // metres a crash shell stands off its obstacle
+constexpr float kPropBatch = 128;           // metres: props are drawn in squares this size
+constexpr float kPropMidDistance = 60;      // metres to a square's bounds: fewer segments from here
+constexpr float kPropFarDistance = 180;     // and fewer still from here
+constexpr float kPropDistantDistance = 320; // and from here a few triangles a prop
+constexpr float kShellMargin = 0.1f;        // metres a crash shell stands off its obstacle
 // Layer of the props' and the ground marks' meshes: the jeeps' reflections leave them
 // out (terrain and sky are what a paint's reflection shows at a glance, at a fraction
 // of the cost).
@@ -182,15 +183,21 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
     collider->setGrid(std::move(grid));
     collider->materialSurfaces.assign(look.surfaces.begin(), look.surfaces.end());
 
-    std::shared_ptr<Material> material = makeTerrainMaterial();
+    const GrainLayout grains = grainLayoutOf(g, look);
+    std::shared_ptr<Material> material = makeTerrainMaterial(grains);
+    // Most chunks of a location that uses all five slots have no fifth: they skip
+    // its lookup.
+    std::shared_ptr<Material> fourGrains =
+        grains.fifth >= 0 ? withoutFifthGrain(*material) : material;
     int k = 0;
-    for (auto& meshes : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed))) {
+    for (auto& meshes : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains)) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
         // Drawn only: the collider has its own grid.
         meshes.full->setUploadOnly(true);
         for (auto& lod : meshes.lods)
             lod.mesh->setUploadOnly(true);
-        addMesh(*chunk, std::move(meshes.full), material, false);
+        addMesh(*chunk, std::move(meshes.full), meshes.usesFifthGrain ? material : fourGrains,
+                false);
         chunk->getComponent<MeshRenderer>()->lods = std::move(meshes.lods);
     }
 }
@@ -275,8 +282,10 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         o->setLayer(kPropLayer);
         addMesh(*o, build(square, 0, "props"), material, true);
-        o->getComponent<MeshRenderer>()->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
-                                                 {build(square, 2, "props_far"), kPropFarDistance}};
+        o->getComponent<MeshRenderer>()->lods = {
+            {build(square, 1, "props_mid"), kPropMidDistance},
+            {build(square, 2, "props_far"), kPropFarDistance},
+            {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
     }
 }
 

@@ -184,12 +184,66 @@ void post(MeshBuilder& b, int detail) {
     b.setColor(kMarkerYellow).box({0, 1.0f, 0}, {0.2f, 0.08f, 0.2f});
 }
 
+// The shape a prop shows from far away, where it is a few pixels across and half
+// lost in the fog: its outline in a handful of triangles, in its main colour.
+// Track flags and posts, thinner than a pixel there, are left out.
+void distant(MeshBuilder& b, const Mat4& at, const Prop& prop, const BiomeLook& look,
+             uint32_t variety) {
+    switch (prop.kind) {
+    case Prop::Kind::Pine: {
+        const int tiers = 3 + static_cast<int>(variety % 2);
+        const float top = 1.2f + (tiers - 1) * 1.3f + 2.6f - (tiers - 1) * 0.25f;
+        const float height = top - 0.6f, radius = 2.1f;
+        b.setColor(vary(look.needles, variety, 0.12f)).cone({0, 0.6f, 0}, radius, height, 3, false);
+        if (look.snowOnTrees) {
+            // A white tip standing just proud of the cone, as the tiers' caps show.
+            const float cap = 1.6f;
+            b.setColor(kSnowCap).cone({0, top - cap, 0}, radius * cap / height * 1.1f, cap * 1.04f,
+                                      3, false);
+        }
+        break;
+    }
+    case Prop::Kind::Broadleaf:
+        b.setColor(vary(look.foliage[variety % 3], variety, 0.1f)).sphere({0, 3.7f, 0}, 2.1f, 4, 2);
+        break;
+    case Prop::Kind::DeadTree:
+        b.setColor(vary(look.trunk, variety, 0.1f)).cone({0, 0, 0}, 0.4f, 5.5f, 3, false);
+        break;
+    case Prop::Kind::Cactus: {
+        const float tall = 2.8f + unit(variety, 3) * 1.2f;
+        b.setColor(vary(look.cactus, variety, 0.1f))
+            .cylinder({0, tall * 0.5f, 0}, 0.4f, tall, 3, false);
+        break;
+    }
+    case Prop::Kind::Bush: {
+        const Color leaves = vary(look.foliage[(variety + 1) % 3], variety, 0.12f) * 0.85f;
+        b.setColor(Color{leaves.r, leaves.g, leaves.b, 1}).sphere({0, 0.4f, 0}, 0.9f, 3, 2);
+        break;
+    }
+    case Prop::Kind::Rock: {
+        Vec3 stretch{1.15f + unit(variety, 5) * 0.3f, 0.7f, 0.95f + unit(variety, 6) * 0.3f};
+        b.setTransform(at * Mat4::trs({0, 0.2f, 0}, Quat::identity(), stretch))
+            .setColor(look.snowOnTrees ? kSnowCap : vary(look.stone, variety, 0.1f))
+            .sphere({0, 0, 0}, 1.1f, 4, 2);
+        break;
+    }
+    case Prop::Kind::Flag:
+    case Prop::Kind::Post:
+        break;
+    }
+}
+
 } // namespace
 
 void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
                  int detail) {
     const Mat4 at = Mat4::trs(prop.position, Quat::euler(0, prop.yaw, 0), Vec3::one() * prop.scale);
     b.setTransform(at);
+    if (detail >= kDistantDetail) {
+        distant(b, at, prop, look, variety);
+        b.setTransform(Mat4::identity());
+        return;
+    }
     switch (prop.kind) {
     case Prop::Kind::Pine:
         pine(b, look, variety, detail);

@@ -16,7 +16,9 @@ namespace offroad {
 // pine (a stack of cones on a trunk), broadleaf (round crowns), dead tree, cactus,
 // rock (a bumpy, flat-shaded icosphere), bush, track flag or striped post.
 // `variety` picks among the kind's shapes and colours; `detail` 0 is the full shape,
-// 1 and 2 the same outline with fewer segments for the middle and far distance.
+// 1 and 2 the same outline with fewer segments for the middle and far distance,
+// `kDistantDetail` the outline in a few triangles (track markers left out).
+constexpr int kDistantDetail = 3;
 void addPropMesh(eng::MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
                  int detail = 0);
 

@@ -15,6 +15,8 @@ using namespace eng;
 namespace {
 
 const char* kShaderName = "offroad/terrain";
+// The same without the fifth grain's texture, for locations whose ground uses four.
+const char* kFourGrainShaderName = "offroad/terrain_four_grains";
 
 // The ground's own outputs: four detail weights (carried in both UV sets)
 // and the distance its grain fades over.
@@ -31,8 +33,10 @@ void surfaceVertex(vec3 world, float eyeDistance) {
 const char* kColorHook = R"(
 in vec4 vWeights;
 in float vEyeDistance;
-uniform sampler2D _Grain; // the grey grain of grass, mud, snow and rock in r, g, b, a
-uniform sampler2D _Sand;
+uniform sampler2D _Grain; // the grey grain of four ground slots in r, g, b, a
+#ifdef FIFTH_GRAIN
+uniform sampler2D _Fifth; // and of a fifth, for the few locations that use all five
+#endif
 uniform float _DetailScale; // texture repeats per metre
 uniform float _DetailFade;  // metres at which the grain has faded out
 uniform vec4 _LampPos;      // headlamps (shared values): xyz world position, w range in metres
@@ -43,9 +47,15 @@ uniform float _LampOn;      // 1 while a jeep's headlamps shine (and HEADLAMPS i
 vec4 surfaceColor() {
     vec2 uv = vWorldPos.xz * _DetailScale;
     vec4 w = clamp(vWeights, 0.0, 1.0);
+#ifndef FIFTH_GRAIN
+    w.w = 0.0;
+#endif
     float wg = max(1.0 - w.x - w.y - w.z - w.w, 0.0);
     vec4 g4 = texture(_Grain, uv);
-    float g = g4.r * wg + g4.g * w.x + g4.b * w.y + g4.a * w.z + texture(_Sand, uv).r * w.w;
+    float g = g4.r * wg + g4.g * w.x + g4.b * w.y + g4.a * w.z;
+#ifdef FIFTH_GRAIN
+    g += texture(_Fifth, uv).r * w.w;
+#endif
     vec3 grain = vec3(g * 2.0 / max(wg + w.x + w.y + w.z + w.w, 1e-3));
     // Far away the grain fades to its average, which hides the tiling.
     grain = mix(grain, vec3(1.0), clamp(vEyeDistance / max(_DetailFade, 1.0), 0.0, 0.75));
@@ -65,29 +75,33 @@ vec4 surfaceColor() {
 }
 )";
 
-std::shared_ptr<Shader> terrainShader() {
-    if (auto s = Shader::find(kShaderName)) return s;
+std::shared_ptr<Shader> terrainShader(bool fifthGrain) {
+    const char* name = fifthGrain ? kShaderName : kFourGrainShaderName;
+    if (auto s = Shader::find(name)) return s;
     auto s = std::make_shared<Shader>(
-        kShaderName, std::vector<ShaderPass>{surfacePass({kVertexHook, kColorHook})},
+        name,
+        std::vector<ShaderPass>{surfacePass(
+            {kVertexHook, std::string(fifthGrain ? "#define FIFTH_GRAIN\n" : "") + kColorHook})},
         kQueueGeometry);
     s->receivesShadows = true;
     Shader::add(s);
     return s;
 }
 
-// Grass, mud, snow and rock grain (grey) in the r, g, b and a of one texture, at the
-// largest of their sizes; a missing image is plain 0.5.
-std::shared_ptr<Texture> packGrains(const std::shared_ptr<Texture> (&grains)[5]) {
+// The grain (grey) of the layout's four channel slots in the r, g, b and a of one
+// texture, at the largest of their sizes; a missing image is plain 0.5.
+std::shared_ptr<Texture> packGrains(const std::shared_ptr<Texture> (&grains)[kSlotCount],
+                                    const GrainLayout& layout) {
     int w = 1, h = 1;
-    for (int i = 0; i < 4; ++i)
-        if (grains[i]) {
-            w = std::max(w, grains[i]->width());
-            h = std::max(h, grains[i]->height());
+    for (TerrainSlot slot : layout.channels)
+        if (grains[slot]) {
+            w = std::max(w, grains[slot]->width());
+            h = std::max(h, grains[slot]->height());
         }
     auto out = std::make_shared<Texture>(w, h);
     std::vector<uint8_t>& dst = out->editPixels();
     for (int c = 0; c < 4; ++c) {
-        const Texture* t = grains[c].get();
+        const Texture* t = grains[layout.channels[c]].get();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint8_t v = 128;
@@ -98,7 +112,9 @@ std::shared_ptr<Texture> packGrains(const std::shared_ptr<Texture> (&grains)[5])
                 dst[(static_cast<size_t>(y) * w + x) * 4 + c] = v;
             }
     }
-    out->setName("grain:terrain");
+    out->setName("grain:terrain:" + std::to_string(layout.channels[0]) +
+                 std::to_string(layout.channels[1]) + std::to_string(layout.channels[2]) +
+                 std::to_string(layout.channels[3]));
     return out;
 }
 
@@ -133,8 +149,14 @@ std::shared_ptr<Texture> neutralDetailTexture(const char* assetPath, float contr
     return out;
 }
 
-std::shared_ptr<Material> makeTerrainMaterial() {
-    auto m = std::make_shared<Material>(terrainShader());
+std::shared_ptr<Material> withoutFifthGrain(const Material& terrain) {
+    auto m = std::make_shared<Material>(terrain);
+    m->setShader(terrainShader(false));
+    return m;
+}
+
+std::shared_ptr<Material> makeTerrainMaterial(const GrainLayout& layout) {
+    auto m = std::make_shared<Material>(terrainShader(layout.fifth >= 0));
     m->setName("terrain");
     struct Slot {
         const char* image;
@@ -144,20 +166,24 @@ std::shared_ptr<Material> makeTerrainMaterial() {
                  {"images/tex_snow.png", 1.4f},
                  {"images/tex_rock.png", 0.9f},
                  {"images/tex_sand.png", 1.2f}};
-    std::shared_ptr<Texture> grains[5];
-    for (int i = 0; i < 5; ++i)
+    std::shared_ptr<Texture> grains[kSlotCount];
+    for (int i = 0; i < kSlotCount; ++i)
         grains[i] = neutralDetailTexture(slots[i].image, slots[i].contrast);
-    // The four grey grains share one texture, a channel each: one lookup instead of
+    // Four grey grains share one texture, a channel each: one lookup instead of
     // four on every terrain pixel.
-    auto packed = packGrains(grains);
-    // Without the image the ground is plain: 0.5 is the grain's average.
-    auto sand = grains[4] ? grains[4] : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1));
+    auto packed = packGrains(grains, layout);
+    packed->filter = Texture::Filter::Bilinear;
+    m->setTexture("_Grain", packed);
+    if (layout.fifth >= 0) {
+        // Without the image the ground is plain: 0.5 is the grain's average.
+        auto fifth = grains[layout.fifth] ? grains[layout.fifth]
+                                          : Texture::solid(Color(0.5f, 0.5f, 0.5f, 1));
+        fifth->filter = Texture::Filter::Bilinear;
+        m->setTexture("_Fifth", fifth);
+    }
     // The nearest mipmap level, not a blend of two: a fine grey grain that fades with
     // distance shows no seam between levels, and the blend cost the software renderer
     // about 5% of a race frame's CPU time.
-    packed->filter = sand->filter = Texture::Filter::Bilinear;
-    m->setTexture("_Grain", packed);
-    m->setTexture("_Sand", sand);
     m->setFloat("_DetailScale", 1.0f / 6.0f);
     m->setFloat("_DetailFade", 140.0f);
     return m;

@@ -17,10 +17,11 @@ namespace {
 struct SampleLook {
     std::vector<Vec3> normals;
     std::vector<Color> colors;
-    std::vector<Vec2> uv, uv2; // detail weights: (mud, snow), (rock, sand)
+    std::vector<Vec2> uv, uv2; // detail weights: channels (1, 2), (3, the fifth slot)
 };
 
-SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed) {
+SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
+                         const GrainLayout& layout) {
     const int n = g.resolution;
     const float cell = g.cellSize;
     TerrainNoise noise(seed * 31u + 5u);
@@ -61,8 +62,9 @@ SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint
             c = Color{c.r * bright * (1 + 0.06f * hue), c.g * bright,
                       c.b * bright * (1 - 0.05f * hue), 1};
             s.colors[i] = c;
-            s.uv[i] = {slot[kSlotMud], slot[kSlotSnow]};
-            s.uv2[i] = {slot[kSlotRock], slot[kSlotSand]};
+            const auto& ch = layout.channels;
+            s.uv[i] = {slot[ch[1]], slot[ch[2]]};
+            s.uv2[i] = {slot[ch[3]], layout.fifth >= 0 ? slot[layout.fifth] : 0.0f};
         }
     return s;
 }
@@ -143,13 +145,29 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
 
 } // namespace
 
+GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
+    std::array<size_t, kSlotCount> samples{};
+    for (uint8_t m : g.materials)
+        ++samples[look.slot[m % kMaterialCount]];
+    std::array<TerrainSlot, kSlotCount> order{kSlotGrass, kSlotMud, kSlotSnow, kSlotRock,
+                                              kSlotSand};
+    // Commonest first; ties keep the slots' own order, so a location's layout is fixed.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](TerrainSlot a, TerrainSlot b) { return samples[a] > samples[b]; });
+    GrainLayout layout;
+    for (int c = 0; c < 4; ++c)
+        layout.channels[c] = order[c];
+    layout.fifth = samples[order[4]] > 0 ? order[4] : -1;
+    return layout;
+}
+
 std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& g,
                                                    const BiomeLook& look, uint32_t seed,
-                                                   int cellsPerChunk) {
+                                                   const GrainLayout& layout, int cellsPerChunk) {
     std::vector<TerrainChunkMeshes> out;
     const int n = g.resolution;
     if (n < 2) return out;
-    const SampleLook s = lookOfSamples(g, look, seed);
+    const SampleLook s = lookOfSamples(g, look, seed, layout);
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
     for (int cz = 0; cz < chunks; ++cz)
@@ -159,6 +177,9 @@ std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& g,
             const std::string name = "terrain_" + std::to_string(cx) + "_" + std::to_string(cz);
             TerrainChunkMeshes chunk;
             chunk.full = chunkMesh(g, s, x0, z0, x1, z1, 1, 0, name);
+            const auto& w = chunk.full->uv2();
+            chunk.usesFifthGrain =
+                std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
             for (const TerrainLodStep& lod : kTerrainLods) {
                 if (lod.step >= per) break;
                 // Deep enough to cover the largest height error of the coarser grid.

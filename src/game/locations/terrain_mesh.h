@@ -5,6 +5,7 @@
 
 #include "platform/render/mesh_renderer.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,15 +27,28 @@ inline constexpr TerrainLodStep kTerrainLods[] = {{2, 70}, {4, 160}, {8, 340}};
 struct TerrainChunkMeshes {
     std::shared_ptr<eng::Mesh> full;
     std::vector<eng::MeshLod> lods;
+    bool usesFifthGrain = false; // some vertex has weight in the layout's fifth slot
 };
+
+// Which detail slots a location's ground grain texture holds, a channel each:
+// channel 0 is the location's commonest ground and takes the weight the other three
+// leave. A location that uses all five slots draws the fifth from a texture of its
+// own (one more lookup on every ground pixel); most use four or fewer.
+struct GrainLayout {
+    std::array<TerrainSlot, 4> channels{kSlotGrass, kSlotMud, kSlotSnow, kSlotRock};
+    int fifth = kSlotSand; // slot of the separate texture, or -1 when there is none
+};
+GrainLayout grainLayoutOf(const GeneratedLocation& location, const BiomeLook& look);
 
 // The terrain's render meshes, one per square chunk of `cellsPerChunk` cells (so
 // the camera's culling skips what is behind it), in the terrain's own frame:
 // sample (0, 0) at the origin. Vertex colours carry the ground's tint (blended
 // between materials, with patches of lighter and darker ground), the texture
-// coordinates the detail weights the terrain material expects.
+// coordinates the detail weights the terrain material expects: uv channels 1 and 2,
+// uv2 channel 3 and the fifth slot.
 std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& location,
                                                    const BiomeLook& look, uint32_t seed,
+                                                   const GrainLayout& layout = {},
                                                    int cellsPerChunk = 32);
 
 } // namespace offroad
