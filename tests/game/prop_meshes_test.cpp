@@ -44,7 +44,7 @@ TEST(PropMeshes, DistantShapesStandWhereThePropStandsInAFewTriangles) {
                 continue;
             }
             ASSERT_GT(distant->triangleCount(), 0);
-            EXPECT_LE(distant->triangleCount() * 2, far->triangleCount());
+            EXPECT_LT(distant->triangleCount(), far->triangleCount());
             eng::Bounds a = near->bounds(), d = distant->bounds();
             // Three-sided outlines are lopsided by a fraction of their width.
             const float across = std::max(a.size().x, a.size().z);

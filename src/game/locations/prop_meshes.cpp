@@ -204,7 +204,9 @@ void distant(MeshBuilder& b, const Mat4& at, const Prop& prop, const BiomeLook& 
         break;
     }
     case Prop::Kind::Broadleaf:
-        b.setColor(vary(look.foliage[variety % 3], variety, 0.1f)).sphere({0, 3.7f, 0}, 2.1f, 4, 2);
+        // Round enough not to read as a diamond where the lowest quality switches nearer.
+        b.setColor(look.trunk).cylinder({0, 1.2f, 0}, 0.22f, 2.4f, 3, false);
+        b.setColor(vary(look.foliage[variety % 3], variety, 0.1f)).sphere({0, 3.7f, 0}, 2.1f, 5, 3);
         break;
     case Prop::Kind::DeadTree:
         b.setColor(vary(look.trunk, variety, 0.1f)).cone({0, 0, 0}, 0.4f, 5.5f, 3, false);
