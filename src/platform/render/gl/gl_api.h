@@ -40,6 +40,7 @@ namespace eng::gl {
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                               \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                               \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                                                         \
     X(PFNGLDISABLEPROC, Disable)                                                                   \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                 \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                             \
