@@ -18,6 +18,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace offroad::testing {
@@ -308,6 +309,42 @@ TEST_F(GlRender, UploadOnlyTexturesLetTheirPixelsGoAndGetThemBack) {
                           10, 10);
     EXPECT_TRUE(dominated(c, 'g')) << describe(c);
     EXPECT_TRUE(made->released());
+}
+
+// Glyph atlases keep one coverage byte a pixel: drawn, that is white with the byte as
+// alpha, before and after the pixels are let go and rewritten.
+TEST_F(GlRender, CoverageTexturesDrawWhiteWithTheirAlpha) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#ff0000"}}]}
+    ]})");
+    // Top half covered, bottom half clear.
+    auto tex = std::make_shared<eng::Texture>(4, 4, eng::Texture::Format::Alpha8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex->setPixel(x, y, Color(0.2f, 0.4f, 0.6f, y < 2 ? 1.0f : 0.0f));
+    ASSERT_EQ(tex->pixels().size(), 16u);
+    EXPECT_EQ(tex->pixel(0, 0), Color::rgb8(255, 255, 255, 255));
+    EXPECT_EQ(tex->pixel(0, 3), Color::rgb8(255, 255, 255, 0));
+    tex->filter = eng::Texture::Filter::Point;
+    tex->mipmaps = false;
+    tex->setUploadOnly(true);
+    find("Cam")->addComponent<Corner>()->texture = tex;
+    auto white = [](Color c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+    auto red = [](Color c) { return c.r > 0.95f && c.g < 0.05f && c.b < 0.05f; };
+    step();
+    Image img = shot("render_test_coverage.png");
+    EXPECT_TRUE(white(img.average(10, 5, 20, 10))) << describe(img.average(10, 5, 20, 10));
+    EXPECT_TRUE(red(img.average(10, 25, 20, 10))) << describe(img.average(10, 25, 20, 10));
+    EXPECT_TRUE(tex->released());
+    // Rewritten whole after the release, as an atlas does when it gains a glyph.
+    std::vector<uint8_t>& px = tex->editPixels();
+    ASSERT_EQ(px.size(), 16u);
+    std::fill(px.begin(), px.end(), uint8_t{255});
+    step();
+    img = shot("render_test_coverage_rewritten.png");
+    EXPECT_TRUE(white(img.average(10, 25, 20, 10))) << describe(img.average(10, 25, 20, 10));
+    EXPECT_TRUE(red(img.average(60, 60, 20, 20)));
 }
 
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {

@@ -145,7 +145,7 @@ const Texture* GlyphAtlas::texture() {
     if (!dirty_ && texture_) return texture_.get();
     if (!texture_ || texture_->width() != width_ || texture_->height() != height_) {
         if (texture_) retired_.push_back(std::move(texture_));
-        texture_ = std::make_shared<Texture>(width_, height_);
+        texture_ = std::make_shared<Texture>(width_, height_, Texture::Format::Alpha8);
         texture_->setName("glyphs " + std::to_string(pixelSize_) + "px");
         // Glyph quads sit on whole pixels; no mipmaps, no wrapping into the neighbour.
         texture_->filter = Texture::Filter::Bilinear;
@@ -154,14 +154,7 @@ const Texture* GlyphAtlas::texture() {
         // Rewritten whole from the coverage below whenever it changes.
         texture_->setUploadOnly(true);
     }
-    std::vector<uint8_t>& px = texture_->editPixels();
-    px.resize(size_t(width_) * height_ * 4);
-    for (size_t i = 0, n = alpha_.size(); i < n; ++i) {
-        px[i * 4 + 0] = 255;
-        px[i * 4 + 1] = 255;
-        px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = alpha_[i];
-    }
+    texture_->editPixels() = alpha_;
     dirty_ = false;
     return texture_.get();
 }

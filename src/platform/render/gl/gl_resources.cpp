@@ -231,14 +231,23 @@ GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
     ActiveTexture(GL_TEXTURE0); // unit 0 is the renderer's to rebind; the shadow unit is not
     // Our pixels run from the top row; GL's first row is the bottom (v = 0).
     const int w = t.width(), h = t.height();
-    std::vector<uint8_t> flipped(static_cast<size_t>(w) * h * 4);
+    const size_t row = static_cast<size_t>(w) * t.bytesPerPixel();
+    std::vector<uint8_t> flipped(row * h);
     const auto& src = t.pixels();
     for (int y = 0; y < h; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
-                    &src[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+        std::memcpy(&flipped[y * row], &src[(h - 1 - y) * row], row);
     BindTexture(GL_TEXTURE_2D, g->name);
     PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (t.format() == Texture::Format::Alpha8) {
+        // One channel, read as white with that alpha, as the RGBA form would be.
+        TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    }
     bool mips = t.mipmaps && t.filter != TextureBase::Filter::Point;
     if (mips) GenerateMipmap(GL_TEXTURE_2D);
     setFilter(GL_TEXTURE_2D, t.filter, mips);
