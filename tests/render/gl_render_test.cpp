@@ -347,6 +347,47 @@ TEST_F(GlRender, CoverageTexturesDrawWhiteWithTheirAlpha) {
     EXPECT_TRUE(red(img.average(60, 60, 20, 20)));
 }
 
+// Texture coordinates that are all half floats exactly go to the device as half
+// floats; others stay floats. Either way a card samples the texel its uv names.
+TEST_F(GlRender, TextureCoordinatesSampleTheSameTexelAsHalfFloatsOrFloats) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    // Four texels in a row: red, green, blue, white.
+    auto tex = std::make_shared<eng::Texture>(4, 1);
+    const Color texels[] = {Color::red(), Color::green(), Color::blue(), Color::white()};
+    for (int x = 0; x < 4; ++x)
+        tex->setPixel(x, 0, texels[x]);
+    tex->filter = eng::Texture::Filter::Point;
+    tex->mipmaps = false;
+    auto material = eng::Material::create("unlit");
+    material->setMainTexture(tex);
+    struct Case {
+        float u;
+        int texel;
+    } cases[] = {{0.125f, 0}, {0.375f, 1}, {0.6f, 2}, {0.9f, 3}}; // exact, exact, not, not
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshRenderer>()->materials = {material};
+    auto* filter = card->addComponent<eng::MeshFilter>();
+    for (const Case& c : cases) {
+        auto mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+        mesh->setUv(std::vector<eng::Vec2>(mesh->vertexCount(), {c.u, 0.5f}));
+        // A second set of a different kind, after the first in each vertex.
+        mesh->setUv2(std::vector<eng::Vec2>(mesh->vertexCount(), {c.u == 0.6f ? 0.5f : 0.1f, 0}));
+        filter->mesh = mesh;
+        step();
+        Image img;
+        ASSERT_TRUE(render().readScreen(img));
+        const Color seen = img.average(150, 110, 20, 20);
+        const Color want = texels[c.texel];
+        EXPECT_NEAR(seen.r, want.r, 0.05f) << "u " << c.u << ": " << describe(seen);
+        EXPECT_NEAR(seen.g, want.g, 0.05f) << "u " << c.u << ": " << describe(seen);
+        EXPECT_NEAR(seen.b, want.b, 0.05f) << "u " << c.u << ": " << describe(seen);
+    }
+}
+
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {

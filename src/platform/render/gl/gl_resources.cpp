@@ -20,8 +20,47 @@ constexpr GLenum kMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EXT
 // (10 bits a component, GL_INT_2_10_10_10_REV), colour (4 bytes), then uv and uv2
 // (2 floats each) only when the mesh has them: a prop without texture coordinates
 // takes 20 bytes a vertex, not 44. A missing uv reads (0, 0), the attribute's
-// initial value (nothing here sets generic attribute values).
-constexpr size_t kPositionBytes = 12, kNormalBytes = 4, kColorBytes = 4, kUvBytes = 8;
+// initial value (nothing here sets generic attribute values). A uv set whose every
+// value is a half float exactly (the terrain's blend weights, in sixteenths) goes
+// as half floats, 4 bytes, and reads the same.
+constexpr size_t kPositionBytes = 12, kNormalBytes = 4, kColorBytes = 4, kUvBytes = 8,
+                 kHalfUvBytes = 4;
+
+// The half-float bits of v, when v is zero or a normal half float exactly.
+bool halfExactly(float v, uint16_t& half) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    const uint16_t sign = static_cast<uint16_t>((b >> 16) & 0x8000u);
+    if ((b & 0x7fffffffu) == 0) {
+        half = sign;
+        return true;
+    }
+    const int exponent = static_cast<int>((b >> 23) & 0xffu) - 127 + 15;
+    const uint32_t mantissa = b & 0x7fffffu;
+    if (exponent <= 0 || exponent >= 31 || (mantissa & 0x1fffu) != 0) return false;
+    half = static_cast<uint16_t>(sign | (exponent << 10) | (mantissa >> 13));
+    return true;
+}
+
+bool allHalfExactly(const std::vector<Vec2>& uv) {
+    uint16_t h = 0;
+    for (const Vec2& t : uv)
+        if (!halfExactly(t.x, h) || !halfExactly(t.y, h)) return false;
+    return true;
+}
+
+// Writes one uv attribute of a vertex, as floats or (when exact) half floats.
+uint8_t* putUv(uint8_t* v, Vec2 t, bool half) {
+    if (!half) {
+        std::memcpy(v, &t, kUvBytes);
+        return v + kUvBytes;
+    }
+    uint16_t h[2] = {0, 0};
+    halfExactly(t.x, h[0]);
+    halfExactly(t.y, h[1]);
+    std::memcpy(v, h, kHalfUvBytes);
+    return v + kHalfUvBytes;
+}
 
 uint32_t packNormal(Vec3 n) {
     auto bits = [](float v) {
@@ -128,8 +167,12 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     const auto& uv = m.uv();
     const auto& uv2 = m.uv2();
     const bool hasUv = !uv.empty(), hasUv2 = !uv2.empty();
-    const size_t stride = kPositionBytes + kNormalBytes + kColorBytes + (hasUv ? kUvBytes : 0) +
-                          (hasUv2 ? kUvBytes : 0);
+    // Short arrays pad with (0, 0), a half float too.
+    const bool halfUv = hasUv && allHalfExactly(uv), halfUv2 = hasUv2 && allHalfExactly(uv2);
+    const size_t uvBytes = halfUv ? kHalfUvBytes : kUvBytes;
+    const size_t uv2Bytes = halfUv2 ? kHalfUvBytes : kUvBytes;
+    const size_t stride = kPositionBytes + kNormalBytes + kColorBytes + (hasUv ? uvBytes : 0) +
+                          (hasUv2 ? uv2Bytes : 0);
     std::vector<uint8_t> verts(pos.size() * stride);
     for (size_t i = 0; i < pos.size(); ++i) {
         uint8_t* v = &verts[i * stride];
@@ -144,15 +187,8 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         v[2] = toByte(c.b);
         v[3] = toByte(c.a);
         v += kColorBytes;
-        if (hasUv) {
-            Vec2 t = i < uv.size() ? uv[i] : Vec2{};
-            std::memcpy(v, &t, kUvBytes);
-            v += kUvBytes;
-        }
-        if (hasUv2) {
-            Vec2 t = i < uv2.size() ? uv2[i] : Vec2{};
-            std::memcpy(v, &t, kUvBytes);
-        }
+        if (hasUv) v = putUv(v, i < uv.size() ? uv[i] : Vec2{}, halfUv);
+        if (hasUv2) putUv(v, i < uv2.size() ? uv2[i] : Vec2{}, halfUv2);
     }
     // The layout follows the data, so it is set again on every upload.
     BindVertexArray(g->vao);
@@ -173,8 +209,8 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
     attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
     attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
-    attribute(3, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv);
-    attribute(4, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv2);
+    attribute(3, 2, halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uvBytes, hasUv);
+    attribute(4, 2, halfUv2 ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uv2Bytes, hasUv2);
     bool wide = pos.size() > 65535;
     g->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = wide ? 4 : 2;
