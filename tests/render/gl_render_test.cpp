@@ -431,6 +431,61 @@ TEST_F(GlRender, TextureCoordinatesSampleTheSameTexelAsHalfFloatsOrFloats) {
     }
 }
 
+// Upload-only meshes with the same indices share one index buffer on the device; a
+// mesh that can change keeps its own, so changing it leaves the others whole.
+TEST_F(GlRender, MeshesWithTheSameIndicesDrawWholeAfterOneOfThemChanges) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -4], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    struct Card {
+        const char* name;
+        float x;
+        char channel;
+        bool uploadOnly;
+        std::shared_ptr<eng::Mesh> mesh;
+    } cards[] = {{"A", -1.2f, 'r', true, nullptr},
+                 {"B", 0, 'g', true, nullptr},
+                 {"C", 1.2f, 'b', false, nullptr}};
+    for (Card& c : cards) {
+        c.mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+        const Color colour = c.channel == 'r'   ? Color::red()
+                             : c.channel == 'g' ? Color::green()
+                                                : Color::blue();
+        c.mesh->setColors(std::vector<Color>(c.mesh->vertexCount(), colour));
+        c.mesh->setUploadOnly(c.uploadOnly);
+        eng::Object* o = engine().createObject(c.name);
+        o->transform().setLocalPosition({c.x, 0, 0});
+        o->addComponent<eng::MeshFilter>()->mesh = c.mesh;
+        o->addComponent<eng::MeshRenderer>()->materials = {eng::Material::create("unlit")};
+    }
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    // How many of a card's two opposite corners (one in each triangle) show its colour.
+    auto cornersShown = [&](const Card& c) {
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        int shown = 0;
+        for (float d : {-0.3f, 0.3f}) {
+            Vec3 at = cam->worldToScreenPoint({c.x + d, d, 0});
+            shown += dominated(img.average(static_cast<int>(at.x) - 2,
+                                           img.height - 1 - static_cast<int>(at.y) - 2, 4, 4),
+                               c.channel);
+        }
+        return shown;
+    };
+    step();
+    for (const Card& c : cards)
+        EXPECT_EQ(cornersShown(c), 2) << c.name;
+    // C keeps one of its two triangles.
+    std::vector<uint32_t> first = cards[2].mesh->triangles(0);
+    first.resize(3);
+    cards[2].mesh->setTriangles(first);
+    step();
+    EXPECT_EQ(cornersShown(cards[0]), 2) << "A";
+    EXPECT_EQ(cornersShown(cards[1]), 2) << "B";
+    EXPECT_EQ(cornersShown(cards[2]), 1) << "C";
+}
+
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {
     loadInline(R"({"objects": [
       {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {

@@ -73,6 +73,7 @@ namespace eng::gl {
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                             \
     X(PFNGLINVALIDATEFRAMEBUFFERPROC, InvalidateFramebuffer)                                       \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                           \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                           \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                       \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                             \
@@ -83,6 +84,7 @@ namespace eng::gl {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                             \
     X(PFNGLTEXPARAMETERFPROC, TexParameterf)                                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                       \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                           \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                               \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                               \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                               \

@@ -123,8 +123,11 @@ GlMesh::~GlMesh() {
     if (auto q = queue.lock()) {
         q->vertexArrays.push_back(vao);
         q->buffers.push_back(vbo);
-        q->buffers.push_back(ibo);
     }
+}
+
+GlIndexBuffer::~GlIndexBuffer() {
+    if (auto q = queue.lock()) q->buffers.push_back(name);
 }
 
 GlTexture::~GlTexture() {
@@ -157,7 +160,6 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         made->queue = queue_;
         GenVertexArrays(1, &made->vao);
         GenBuffers(1, &made->vbo);
-        GenBuffers(1, &made->ibo);
         m.gpu = made;
         g = made.get();
     }
@@ -190,27 +192,6 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         if (hasUv) v = putUv(v, i < uv.size() ? uv[i] : Vec2{}, halfUv);
         if (hasUv2) putUv(v, i < uv2.size() ? uv2[i] : Vec2{}, halfUv2);
     }
-    // The layout follows the data, so it is set again on every upload.
-    BindVertexArray(g->vao);
-    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    const GLsizei s = static_cast<GLsizei>(stride);
-    size_t at = 0;
-    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t bytes,
-                         bool present) {
-        if (!present) {
-            DisableVertexAttribArray(index);
-            return;
-        }
-        EnableVertexAttribArray(index);
-        VertexAttribPointer(index, size, type, normalized, s, reinterpret_cast<void*>(at));
-        at += bytes;
-    };
-    attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
-    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
-    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
-    attribute(3, 2, halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uvBytes, hasUv);
-    attribute(4, 2, halfUv2 ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uv2Bytes, hasUv2);
     bool wide = pos.size() > 65535;
     g->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = wide ? 4 : 2;
@@ -232,9 +213,45 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         }
         g->submeshes.push_back({offset, static_cast<GLsizei>(count)});
     }
+    // Index buffers are bound and filled outside any vertex array, so none is changed.
+    BindVertexArray(0);
+    if (m.uploadOnly() && !indices.empty()) {
+        // Never changed again, so it can be shared.
+        g->ibo = sharedIndices(indices);
+    } else {
+        if (!g->ibo || g->ibo.use_count() > 1) {
+            g->ibo = std::make_shared<GlIndexBuffer>();
+            g->ibo->owner = owner_;
+            g->ibo->queue = queue_;
+            GenBuffers(1, &g->ibo->name);
+        }
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo->name);
+        BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+                   GL_STATIC_DRAW);
+        g->ibo->bytes = indices.size();
+    }
+    // The layout follows the data, so it is set again on every upload.
+    BindVertexArray(g->vao);
+    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo->name);
+    const GLsizei s = static_cast<GLsizei>(stride);
+    size_t at = 0;
+    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t bytes,
+                         bool present) {
+        if (!present) {
+            DisableVertexAttribArray(index);
+            return;
+        }
+        EnableVertexAttribArray(index);
+        VertexAttribPointer(index, size, type, normalized, s, reinterpret_cast<void*>(at));
+        at += bytes;
+    };
+    attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
+    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
+    attribute(3, 2, halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uvBytes, hasUv);
+    attribute(4, 2, halfUv2 ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uv2Bytes, hasUv2);
     BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size()), verts.data(),
-               GL_STATIC_DRAW);
-    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
                GL_STATIC_DRAW);
     BindVertexArray(0);
     g->version = m.version();
@@ -242,6 +259,40 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     ++epoch;
     if (m.uploadOnly()) const_cast<Mesh&>(m).releaseCpuData();
     return g;
+}
+
+std::shared_ptr<GlIndexBuffer> GlResources::sharedIndices(const std::vector<uint8_t>& indices) {
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (uint8_t b : indices)
+        hash = (hash ^ b) * 1099511628211ull;
+    auto [first, last] = sharedIndices_.equal_range(hash);
+    for (auto it = first; it != last;) {
+        std::shared_ptr<GlIndexBuffer> b = it->second.lock();
+        if (!b) {
+            it = sharedIndices_.erase(it);
+            continue;
+        }
+        if (b->bytes == indices.size()) {
+            // The hash only finds it; the contents decide.
+            BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+            const void* held = MapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0,
+                                              static_cast<GLsizeiptr>(b->bytes), GL_MAP_READ_BIT);
+            const bool same = held && std::memcmp(held, indices.data(), b->bytes) == 0;
+            if (held) UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+            if (same) return b;
+        }
+        ++it;
+    }
+    auto b = std::make_shared<GlIndexBuffer>();
+    b->owner = owner_;
+    b->queue = queue_;
+    b->bytes = indices.size();
+    GenBuffers(1, &b->name);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+               GL_STATIC_DRAW);
+    sharedIndices_.emplace(hash, b);
+    return b;
 }
 
 GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
