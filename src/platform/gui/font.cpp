@@ -71,7 +71,9 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     float cell = (pixelSize * 0.75f + 2) * (lineHeight_ + 2);
     size_t room = std::max<size_t>(preset.size(), 24);
     width_ = nextPowerOfTwo(static_cast<int>(std::sqrt(cell * room * 1.25f)));
-    height_ = width_;
+    // The estimate is generous; rows are added below as the shelves fill, so the
+    // atlas (kept here and in the driver) ends as tall as its glyphs need.
+    height_ = std::max(64, width_ / 4);
     alpha_.assign(size_t(width_) * height_, 0);
     for (char32_t c : preset)
         glyph(c);
