@@ -5,6 +5,7 @@
 #include "platform/packages/decals/decal.h"
 #include "platform/packages/decals/dynamic_mesh.h"
 #include "platform/packages/decals/texture_atlas.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -80,6 +81,8 @@ Object* RuntimeDecalCombiner::Combine(const std::vector<Decal*>& decals,
     }
     renderer->setSharedMaterial(atlas->material);
     filter->mesh = mesh.ConvertToMesh(nullptr, false);
+    // Made once and never changed: the driver's copy is enough.
+    filter->mesh->setUploadOnly(true);
     return object;
 }
 

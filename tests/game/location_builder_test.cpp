@@ -2,6 +2,7 @@
 // ground lies where the generator put the track, and bad scene data.
 #include "game/locations/biome_look.h"
 #include "game/locations/location_builder.h"
+#include "game/locations/terrain_mesh.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
 #include "platform/physics/collider.h"
@@ -222,6 +223,48 @@ TEST_F(GroundGrains, ChunksLookUpTheFifthGrainOnlyWhereItLies) {
     }
     EXPECT_GT(five, 0);
     EXPECT_GT(four, five);
+}
+
+// A coarser chunk's skirts hang straight down from its own border: every triangle
+// spans at most one of its grid steps across, and every lowered vertex lies the skirt's
+// depth under a border vertex of the chunk.
+TEST_F(LocationBuilderTest, TerrainSkirtsHangStraightDownFromTheBorder) {
+    const GeneratedLocation& g = builder->location();
+    int skirts = 0;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        auto* r = t->object().getComponent<eng::MeshRenderer>();
+        for (size_t li = 0; li < r->lods.size(); ++li) {
+            const float stepMetres = kTerrainLods[li].step * g.cellSize;
+            const float depth = 1.0f + stepMetres;
+            const eng::Mesh& m = *r->lods[li].mesh;
+            const auto& v = m.vertices();
+            const auto& tris = m.triangles();
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+                for (size_t k = 0; k < 3; ++k) {
+                    const eng::Vec3 p = v[tris[i + k]];
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                    z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+                }
+                ASSERT_LE(x1 - x0, stepMetres + 1e-3f) << m.name() << " triangle " << i / 3;
+                ASSERT_LE(z1 - z0, stepMetres + 1e-3f) << m.name() << " triangle " << i / 3;
+            }
+            const eng::Bounds b = m.bounds();
+            for (const eng::Vec3& p : v) {
+                const int x = static_cast<int>(std::lround(p.x / g.cellSize));
+                const int z = static_cast<int>(std::lround(p.z / g.cellSize));
+                const float ground = g.heights[static_cast<size_t>(z) * g.resolution + x];
+                if (std::fabs(p.y - ground) < 1e-3f) continue;
+                ++skirts;
+                EXPECT_NEAR(ground - p.y, depth, 1e-3f) << m.name();
+                const bool border =
+                    std::fabs(p.x - b.min().x) < 1e-3f || std::fabs(p.x - b.max().x) < 1e-3f ||
+                    std::fabs(p.z - b.min().z) < 1e-3f || std::fabs(p.z - b.max().z) < 1e-3f;
+                EXPECT_TRUE(border) << m.name() << " lowered vertex inside the chunk";
+            }
+        }
+    }
+    EXPECT_GT(skirts, 0);
 }
 
 TEST(LocationBuilderData, BiomesReadByNameOrNumberAndWriteTheirName) {

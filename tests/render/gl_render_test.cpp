@@ -18,6 +18,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace offroad::testing {
@@ -147,6 +148,49 @@ TEST_F(GlRender, TheSunCastsAShadowFromQualityThreeUp) {
     EXPECT_LT(dark, 0.7f * lit) << "no shadow under the box";
     EXPECT_NEAR(luminance(patch(shadowed, aside, 3)), luminance(patch(flat, aside, 3)), 0.05f)
         << "shadow where the box is not";
+}
+
+// With shadows on, every lit surface draws through its shader's shadow program; one
+// that takes no shadow, or a view that has none, must show no darkening at all.
+TEST_F(GlRender, OnlySurfacesThatTakeShadowsInViewsWithShadowsDarken) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0], "components": [{"class": "Camera"}]},
+      {"name": "Sun", "rotation": [89, 0, 0], "components": [{"class": "Light", "fields": {"shadowStrength": 1}}]},
+      {"name": "Ground", "scale": [4, 1, 4], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.8, 0.8, 0.8]}]}}]},
+      {"name": "Box", "position": [0, 2, 0], "components": [
+        {"class": "MeshFilter", "fields": {"mesh": "cube"}},
+        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit"}]}}]}
+    ]})");
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    auto* ground = find("Ground")->getComponent<eng::MeshRenderer>();
+    const Vec3 under = cam->worldToScreenPoint({0, 0, 0});
+    render().quality().setLevel(2);
+    step();
+    const float flat = luminance(patch(shot("render_test_unshadowed.png"), under, 3));
+    render().quality().setLevel(3);
+    struct Case {
+        const char* what;
+        eng::Camera::RenderingPath path;
+        bool receives;
+        bool darkens;
+    } cases[] = {
+        {"forward view, receiving ground", eng::Camera::RenderingPath::Forward, true, true},
+        {"forward view, ground taking no shadow", eng::Camera::RenderingPath::Forward, false,
+         false},
+        {"vertex-lit view (no shadow map)", eng::Camera::RenderingPath::VertexLit, true, false},
+    };
+    for (const Case& c : cases) {
+        cam->renderingPath = c.path;
+        ground->receiveShadows = c.receives;
+        step();
+        const float seen = luminance(patch(shot("render_test_shadow_case.png"), under, 3));
+        if (c.darkens)
+            EXPECT_LT(seen, 0.7f * flat) << c.what;
+        else
+            EXPECT_NEAR(seen, flat, 0.01f) << c.what;
+    }
 }
 
 // Paints a texture over the top left 40x40 pixels after the camera rendered.
@@ -308,6 +352,138 @@ TEST_F(GlRender, UploadOnlyTexturesLetTheirPixelsGoAndGetThemBack) {
                           10, 10);
     EXPECT_TRUE(dominated(c, 'g')) << describe(c);
     EXPECT_TRUE(made->released());
+}
+
+// Glyph atlases keep one coverage byte a pixel: drawn, that is white with the byte as
+// alpha, before and after the pixels are let go and rewritten.
+TEST_F(GlRender, CoverageTexturesDrawWhiteWithTheirAlpha) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#ff0000"}}]}
+    ]})");
+    // Top half covered, bottom half clear.
+    auto tex = std::make_shared<eng::Texture>(4, 4, eng::Texture::Format::Alpha8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex->setPixel(x, y, Color(0.2f, 0.4f, 0.6f, y < 2 ? 1.0f : 0.0f));
+    ASSERT_EQ(tex->pixels().size(), 16u);
+    EXPECT_EQ(tex->pixel(0, 0), Color::rgb8(255, 255, 255, 255));
+    EXPECT_EQ(tex->pixel(0, 3), Color::rgb8(255, 255, 255, 0));
+    tex->filter = eng::Texture::Filter::Point;
+    tex->mipmaps = false;
+    tex->setUploadOnly(true);
+    find("Cam")->addComponent<Corner>()->texture = tex;
+    auto white = [](Color c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+    auto red = [](Color c) { return c.r > 0.95f && c.g < 0.05f && c.b < 0.05f; };
+    step();
+    Image img = shot("render_test_coverage.png");
+    EXPECT_TRUE(white(img.average(10, 5, 20, 10))) << describe(img.average(10, 5, 20, 10));
+    EXPECT_TRUE(red(img.average(10, 25, 20, 10))) << describe(img.average(10, 25, 20, 10));
+    EXPECT_TRUE(tex->released());
+    // Rewritten whole after the release, as an atlas does when it gains a glyph.
+    std::vector<uint8_t>& px = tex->editPixels();
+    ASSERT_EQ(px.size(), 16u);
+    std::fill(px.begin(), px.end(), uint8_t{255});
+    step();
+    img = shot("render_test_coverage_rewritten.png");
+    EXPECT_TRUE(white(img.average(10, 25, 20, 10))) << describe(img.average(10, 25, 20, 10));
+    EXPECT_TRUE(red(img.average(60, 60, 20, 20)));
+}
+
+// Texture coordinates that are all half floats exactly go to the device as half
+// floats; others stay floats. Either way a card samples the texel its uv names.
+TEST_F(GlRender, TextureCoordinatesSampleTheSameTexelAsHalfFloatsOrFloats) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -3], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    // Four texels in a row: red, green, blue, white.
+    auto tex = std::make_shared<eng::Texture>(4, 1);
+    const Color texels[] = {Color::red(), Color::green(), Color::blue(), Color::white()};
+    for (int x = 0; x < 4; ++x)
+        tex->setPixel(x, 0, texels[x]);
+    tex->filter = eng::Texture::Filter::Point;
+    tex->mipmaps = false;
+    auto material = eng::Material::create("unlit");
+    material->setMainTexture(tex);
+    struct Case {
+        float u;
+        int texel;
+    } cases[] = {{0.125f, 0}, {0.375f, 1}, {0.6f, 2}, {0.9f, 3}}; // exact, exact, not, not
+    eng::Object* card = engine().createObject("Card");
+    card->transform().setLocalScale({2, 2, 1});
+    card->addComponent<eng::MeshRenderer>()->materials = {material};
+    auto* filter = card->addComponent<eng::MeshFilter>();
+    for (const Case& c : cases) {
+        auto mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+        mesh->setUv(std::vector<eng::Vec2>(mesh->vertexCount(), {c.u, 0.5f}));
+        // A second set of a different kind, after the first in each vertex.
+        mesh->setUv2(std::vector<eng::Vec2>(mesh->vertexCount(), {c.u == 0.6f ? 0.5f : 0.1f, 0}));
+        filter->mesh = mesh;
+        step();
+        Image img;
+        ASSERT_TRUE(render().readScreen(img));
+        const Color seen = img.average(150, 110, 20, 20);
+        const Color want = texels[c.texel];
+        EXPECT_NEAR(seen.r, want.r, 0.05f) << "u " << c.u << ": " << describe(seen);
+        EXPECT_NEAR(seen.g, want.g, 0.05f) << "u " << c.u << ": " << describe(seen);
+        EXPECT_NEAR(seen.b, want.b, 0.05f) << "u " << c.u << ": " << describe(seen);
+    }
+}
+
+// Upload-only meshes with the same indices share one index buffer on the device; a
+// mesh that can change keeps its own, so changing it leaves the others whole.
+TEST_F(GlRender, MeshesWithTheSameIndicesDrawWholeAfterOneOfThemChanges) {
+    loadInline(R"({"objects": [
+      {"name": "Cam", "position": [0, 0, -4], "components": [{"class": "Camera", "fields": {
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}}]}
+    ]})");
+    struct Card {
+        const char* name;
+        float x;
+        char channel;
+        bool uploadOnly;
+        std::shared_ptr<eng::Mesh> mesh;
+    } cards[] = {{"A", -1.2f, 'r', true, nullptr},
+                 {"B", 0, 'g', true, nullptr},
+                 {"C", 1.2f, 'b', false, nullptr}};
+    for (Card& c : cards) {
+        c.mesh = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("quad"));
+        const Color colour = c.channel == 'r'   ? Color::red()
+                             : c.channel == 'g' ? Color::green()
+                                                : Color::blue();
+        c.mesh->setColors(std::vector<Color>(c.mesh->vertexCount(), colour));
+        c.mesh->setUploadOnly(c.uploadOnly);
+        eng::Object* o = engine().createObject(c.name);
+        o->transform().setLocalPosition({c.x, 0, 0});
+        o->addComponent<eng::MeshFilter>()->mesh = c.mesh;
+        o->addComponent<eng::MeshRenderer>()->materials = {eng::Material::create("unlit")};
+    }
+    auto* cam = find("Cam")->getComponent<eng::Camera>();
+    // How many of a card's two opposite corners (one in each triangle) show its colour.
+    auto cornersShown = [&](const Card& c) {
+        Image img;
+        EXPECT_TRUE(render().readScreen(img));
+        int shown = 0;
+        for (float d : {-0.3f, 0.3f}) {
+            Vec3 at = cam->worldToScreenPoint({c.x + d, d, 0});
+            shown += dominated(img.average(static_cast<int>(at.x) - 2,
+                                           img.height - 1 - static_cast<int>(at.y) - 2, 4, 4),
+                               c.channel);
+        }
+        return shown;
+    };
+    step();
+    for (const Card& c : cards)
+        EXPECT_EQ(cornersShown(c), 2) << c.name;
+    // C keeps one of its two triangles.
+    std::vector<uint32_t> first = cards[2].mesh->triangles(0);
+    first.resize(3);
+    cards[2].mesh->setTriangles(first);
+    step();
+    EXPECT_EQ(cornersShown(cards[0]), 2) << "A";
+    EXPECT_EQ(cornersShown(cards[1]), 2) << "B";
+    EXPECT_EQ(cornersShown(cards[2]), 1) << "C";
 }
 
 TEST_F(GlRender, UploadOnlyMeshesDropTheirArraysAndStillDraw) {

@@ -275,6 +275,9 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         for (auto [prop, v] : square)
             addPropMesh(b, *prop, look, v, detail);
         auto mesh = b.build(name);
+        // The material has no texture: nothing reads the coordinates, which would be
+        // 8 of the 28 bytes of every vertex the driver keeps.
+        mesh->setUv({});
         mesh->setUploadOnly(true);
         return mesh;
     };

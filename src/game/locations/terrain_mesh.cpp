@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace offroad {
@@ -91,7 +92,7 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
     std::vector<Vec3> pos, nor;
     std::vector<Color> col;
     std::vector<Vec2> uv, uv2;
-    const size_t count = static_cast<size_t>(w) * d + (skirt > 0 ? 8 * (w + d) : 0);
+    const size_t count = static_cast<size_t>(w) * d + (skirt > 0 ? 2 * (w + d) : 0);
     pos.reserve(count);
     nor.reserve(count);
     col.reserve(count);
@@ -119,19 +120,28 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
             tris.insert(tris.end(), {a, c, b, b, c, e});
         }
     if (skirt > 0) {
-        auto edge = [&](auto sampleAt, int count) {
+        // A skirt's top edge is the grid's own border, and each sample below it is
+        // made once (corners serve both of their edges): the driver keeps every vertex.
+        std::vector<uint32_t> dropped(static_cast<size_t>(w) * d, UINT32_MAX);
+        auto below = [&](int i, int j) {
+            uint32_t& v = dropped[static_cast<size_t>(j) * w + i];
+            if (v == UINT32_MAX) v = vertex(xs[i], zs[j], skirt);
+            return v;
+        };
+        auto edge = [&](auto cellAt, int count) {
             for (int k = 0; k + 1 < count; ++k) {
-                auto [xa, za] = sampleAt(k);
-                auto [xb, zb] = sampleAt(k + 1);
-                uint32_t a = vertex(xa, za, 0), b = vertex(xb, zb, 0);
-                uint32_t la = vertex(xa, za, skirt), lb = vertex(xb, zb, skirt);
+                auto [ia, ja] = cellAt(k);
+                auto [ib, jb] = cellAt(k + 1);
+                uint32_t a = static_cast<uint32_t>(ja * w + ia);
+                uint32_t b = static_cast<uint32_t>(jb * w + ib);
+                uint32_t la = below(ia, ja), lb = below(ib, jb);
                 tris.insert(tris.end(), {a, b, la, b, lb, la, a, la, b, b, la, lb});
             }
         };
-        edge([&](int k) { return std::make_pair(xs[k], zs.front()); }, w);
-        edge([&](int k) { return std::make_pair(xs[k], zs.back()); }, w);
-        edge([&](int k) { return std::make_pair(xs.front(), zs[k]); }, d);
-        edge([&](int k) { return std::make_pair(xs.back(), zs[k]); }, d);
+        edge([&](int k) { return std::make_pair(k, 0); }, w);
+        edge([&](int k) { return std::make_pair(k, d - 1); }, w);
+        edge([&](int k) { return std::make_pair(0, k); }, d);
+        edge([&](int k) { return std::make_pair(w - 1, k); }, d);
     }
     auto mesh = std::make_shared<Mesh>(name);
     mesh->setVertices(std::move(pos));

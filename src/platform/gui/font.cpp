@@ -71,7 +71,9 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     float cell = (pixelSize * 0.75f + 2) * (lineHeight_ + 2);
     size_t room = std::max<size_t>(preset.size(), 24);
     width_ = nextPowerOfTwo(static_cast<int>(std::sqrt(cell * room * 1.25f)));
-    height_ = width_;
+    // The estimate is generous; rows are added below as the shelves fill, so the
+    // atlas (kept here and in the driver) ends as tall as its glyphs need.
+    height_ = std::max(64, width_ / 4);
     alpha_.assign(size_t(width_) * height_, 0);
     for (char32_t c : preset)
         glyph(c);
@@ -145,7 +147,7 @@ const Texture* GlyphAtlas::texture() {
     if (!dirty_ && texture_) return texture_.get();
     if (!texture_ || texture_->width() != width_ || texture_->height() != height_) {
         if (texture_) retired_.push_back(std::move(texture_));
-        texture_ = std::make_shared<Texture>(width_, height_);
+        texture_ = std::make_shared<Texture>(width_, height_, Texture::Format::Alpha8);
         texture_->setName("glyphs " + std::to_string(pixelSize_) + "px");
         // Glyph quads sit on whole pixels; no mipmaps, no wrapping into the neighbour.
         texture_->filter = Texture::Filter::Bilinear;
@@ -154,14 +156,7 @@ const Texture* GlyphAtlas::texture() {
         // Rewritten whole from the coverage below whenever it changes.
         texture_->setUploadOnly(true);
     }
-    std::vector<uint8_t>& px = texture_->editPixels();
-    px.resize(size_t(width_) * height_ * 4);
-    for (size_t i = 0, n = alpha_.size(); i < n; ++i) {
-        px[i * 4 + 0] = 255;
-        px[i * 4 + 1] = 255;
-        px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = alpha_[i];
-    }
+    texture_->editPixels() = alpha_;
     dirty_ = false;
     return texture_.get();
 }

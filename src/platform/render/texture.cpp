@@ -23,9 +23,9 @@ std::map<std::string, std::weak_ptr<Texture>>& loadedTextures() {
 
 } // namespace
 
-Texture::Texture(int width, int height)
+Texture::Texture(int width, int height, Format format)
     : TextureBase(Kind::Texture2D), width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 255) {}
+      format_(format), pixels_(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 255) {}
 
 std::shared_ptr<Texture> Texture::load(const std::string& assetPath) {
     auto& cache = loadedTextures();
@@ -90,8 +90,8 @@ void Texture::releasePixels() {
 void Texture::restorePixels() const {
     if (!released_) return;
     released_ = false;
-    const size_t size = static_cast<size_t>(width_) * height_ * 4;
-    if (!source_.empty() && source_.rfind("solid:", 0) != 0)
+    const size_t size = static_cast<size_t>(width_) * height_ * bytesPerPixel();
+    if (format_ == Format::RGBA8 && !source_.empty() && source_.rfind("solid:", 0) != 0)
         if (auto file = Assets::resolve(source_)) {
             Image img = loadImageFile(*file);
             if (img.width == width_ && img.height == height_) {
@@ -105,18 +105,24 @@ void Texture::restorePixels() const {
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     restorePixels();
+    ++version_;
+    if (format_ == Format::Alpha8) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = toByte(c.a);
+        return;
+    }
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
     p[3] = toByte(c.a);
-    ++version_;
 }
 
 Color Texture::pixel(int x, int y) const {
     x = clamp(x, 0, width_ - 1);
     y = clamp(y, 0, height_ - 1);
     restorePixels();
+    if (format_ == Format::Alpha8)
+        return Color::rgb8(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::rgb8(p[0], p[1], p[2], p[3]);
 }

@@ -38,14 +38,18 @@ private:
     std::string name_;
 };
 
-// A 2D texture: RGBA8 pixels kept on the CPU (so headless runs and tests can read
-// them) and uploaded by the renderer when first drawn or after a change. An
+// A 2D texture: pixels kept on the CPU (so headless runs and tests can read them) and
+// uploaded by the renderer when first drawn or after a change: RGBA8, or one coverage
+// byte a pixel for white shapes such as glyphs (a quarter of the memory, here and in
+// the driver; sampled as white with that alpha). An
 // upload-only texture lets its pixels go once the driver has them; asked for again,
 // they come back from its image file, or blank (transparent black) without one.
 // Texture coordinates have v up: v = 0 is the bottom row of the image.
 class Texture : public TextureBase {
 public:
-    Texture(int width, int height);
+    enum class Format { RGBA8, Alpha8 };
+
+    Texture(int width, int height, Format format = Format::RGBA8);
     // Loads a PNG (or other stb_image format) from an asset path; nullptr when missing/bad.
     // The same path gives the same texture while someone holds it. Upload-only: the
     // file keeps the pixels while the driver draws them.
@@ -58,8 +62,10 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    Format format() const { return format_; }
+    int bytesPerPixel() const { return format_ == Format::Alpha8 ? 1 : 4; }
 
-    // Pixels row by row from the top, 4 bytes each (r, g, b, a).
+    // Pixels row by row from the top: 4 bytes each (r, g, b, a), or 1 (a) for Alpha8.
     const std::vector<uint8_t>& pixels() const {
         restorePixels();
         return pixels_;
@@ -93,6 +99,7 @@ private:
     void restorePixels() const;
 
     int width_, height_;
+    Format format_;
     mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
     std::string source_;

@@ -39,8 +39,23 @@ Collider* Entity::colliderAt(int childIndex) const {
 
 // ---------------------------------------------------------------- set-up
 
+namespace {
+
+// Bullet's pools of contact manifolds and pair algorithms are written through when
+// made (4096 of each by default, 4.4 MB); a race has a few hundred pairs at most, and
+// past the pool Bullet allocates the rest one by one.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+} // namespace
+
 WorldImpl::WorldImpl(PhysicsWorld& owner)
-    : owner_(owner), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : owner_(owner), config_(poolSizes()), dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(gravity_);
     // Static objects are asleep and only updated when they move (see syncStandalone).
     world_.setForceUpdateAllAabbs(false);

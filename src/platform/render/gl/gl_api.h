@@ -40,6 +40,7 @@ namespace eng::gl {
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                               \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                               \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                                                         \
     X(PFNGLDISABLEPROC, Disable)                                                                   \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                 \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                             \
@@ -72,6 +73,7 @@ namespace eng::gl {
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                             \
     X(PFNGLINVALIDATEFRAMEBUFFERPROC, InvalidateFramebuffer)                                       \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                           \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                           \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                       \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                             \
@@ -82,6 +84,7 @@ namespace eng::gl {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                             \
     X(PFNGLTEXPARAMETERFPROC, TexParameterf)                                                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                       \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                           \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                               \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                               \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                               \

@@ -76,6 +76,10 @@ std::unique_ptr<GlProgram> buildProgram(const std::string& vertex, const std::st
     for (GLuint i = 0; i < 5; ++i)
         BindAttribLocation(id, i, attributes[i]);
     LinkProgram(id);
+    // Detached, the shader objects go now: attached, the driver would keep their
+    // compiled form (several hundred KB each on Mesa) for as long as the program.
+    DetachShader(id, vs);
+    DetachShader(id, fs);
     DeleteShader(vs);
     DeleteShader(fs);
     GLint ok = 0;

@@ -61,7 +61,8 @@ struct GlProgram {
     GLuint id = 0;
     GLint builtins[static_cast<int>(Builtin::Count)];
     std::vector<GlUniform> properties;
-    uint64_t viewStamp = 0; // the view whose values it holds
+    uint64_t viewStamp = 0;    // the view whose values it holds
+    float shadowStrength = -1; // the value its uShadowStrength holds
     GLint at(Builtin b) const { return builtins[static_cast<int>(b)]; }
 };
 

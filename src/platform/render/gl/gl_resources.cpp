@@ -20,8 +20,47 @@ constexpr GLenum kMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EXT
 // (10 bits a component, GL_INT_2_10_10_10_REV), colour (4 bytes), then uv and uv2
 // (2 floats each) only when the mesh has them: a prop without texture coordinates
 // takes 20 bytes a vertex, not 44. A missing uv reads (0, 0), the attribute's
-// initial value (nothing here sets generic attribute values).
-constexpr size_t kPositionBytes = 12, kNormalBytes = 4, kColorBytes = 4, kUvBytes = 8;
+// initial value (nothing here sets generic attribute values). A uv set whose every
+// value is a half float exactly (the terrain's blend weights, in sixteenths) goes
+// as half floats, 4 bytes, and reads the same.
+constexpr size_t kPositionBytes = 12, kNormalBytes = 4, kColorBytes = 4, kUvBytes = 8,
+                 kHalfUvBytes = 4;
+
+// The half-float bits of v, when v is zero or a normal half float exactly.
+bool halfExactly(float v, uint16_t& half) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    const uint16_t sign = static_cast<uint16_t>((b >> 16) & 0x8000u);
+    if ((b & 0x7fffffffu) == 0) {
+        half = sign;
+        return true;
+    }
+    const int exponent = static_cast<int>((b >> 23) & 0xffu) - 127 + 15;
+    const uint32_t mantissa = b & 0x7fffffu;
+    if (exponent <= 0 || exponent >= 31 || (mantissa & 0x1fffu) != 0) return false;
+    half = static_cast<uint16_t>(sign | (exponent << 10) | (mantissa >> 13));
+    return true;
+}
+
+bool allHalfExactly(const std::vector<Vec2>& uv) {
+    uint16_t h = 0;
+    for (const Vec2& t : uv)
+        if (!halfExactly(t.x, h) || !halfExactly(t.y, h)) return false;
+    return true;
+}
+
+// Writes one uv attribute of a vertex, as floats or (when exact) half floats.
+uint8_t* putUv(uint8_t* v, Vec2 t, bool half) {
+    if (!half) {
+        std::memcpy(v, &t, kUvBytes);
+        return v + kUvBytes;
+    }
+    uint16_t h[2] = {0, 0};
+    halfExactly(t.x, h[0]);
+    halfExactly(t.y, h[1]);
+    std::memcpy(v, h, kHalfUvBytes);
+    return v + kHalfUvBytes;
+}
 
 uint32_t packNormal(Vec3 n) {
     auto bits = [](float v) {
@@ -84,8 +123,11 @@ GlMesh::~GlMesh() {
     if (auto q = queue.lock()) {
         q->vertexArrays.push_back(vao);
         q->buffers.push_back(vbo);
-        q->buffers.push_back(ibo);
     }
+}
+
+GlIndexBuffer::~GlIndexBuffer() {
+    if (auto q = queue.lock()) q->buffers.push_back(name);
 }
 
 GlTexture::~GlTexture() {
@@ -118,7 +160,6 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         made->queue = queue_;
         GenVertexArrays(1, &made->vao);
         GenBuffers(1, &made->vbo);
-        GenBuffers(1, &made->ibo);
         m.gpu = made;
         g = made.get();
     }
@@ -128,8 +169,12 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     const auto& uv = m.uv();
     const auto& uv2 = m.uv2();
     const bool hasUv = !uv.empty(), hasUv2 = !uv2.empty();
-    const size_t stride = kPositionBytes + kNormalBytes + kColorBytes + (hasUv ? kUvBytes : 0) +
-                          (hasUv2 ? kUvBytes : 0);
+    // Short arrays pad with (0, 0), a half float too.
+    const bool halfUv = hasUv && allHalfExactly(uv), halfUv2 = hasUv2 && allHalfExactly(uv2);
+    const size_t uvBytes = halfUv ? kHalfUvBytes : kUvBytes;
+    const size_t uv2Bytes = halfUv2 ? kHalfUvBytes : kUvBytes;
+    const size_t stride = kPositionBytes + kNormalBytes + kColorBytes + (hasUv ? uvBytes : 0) +
+                          (hasUv2 ? uv2Bytes : 0);
     std::vector<uint8_t> verts(pos.size() * stride);
     for (size_t i = 0; i < pos.size(); ++i) {
         uint8_t* v = &verts[i * stride];
@@ -144,37 +189,9 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         v[2] = toByte(c.b);
         v[3] = toByte(c.a);
         v += kColorBytes;
-        if (hasUv) {
-            Vec2 t = i < uv.size() ? uv[i] : Vec2{};
-            std::memcpy(v, &t, kUvBytes);
-            v += kUvBytes;
-        }
-        if (hasUv2) {
-            Vec2 t = i < uv2.size() ? uv2[i] : Vec2{};
-            std::memcpy(v, &t, kUvBytes);
-        }
+        if (hasUv) v = putUv(v, i < uv.size() ? uv[i] : Vec2{}, halfUv);
+        if (hasUv2) putUv(v, i < uv2.size() ? uv2[i] : Vec2{}, halfUv2);
     }
-    // The layout follows the data, so it is set again on every upload.
-    BindVertexArray(g->vao);
-    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    const GLsizei s = static_cast<GLsizei>(stride);
-    size_t at = 0;
-    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t bytes,
-                         bool present) {
-        if (!present) {
-            DisableVertexAttribArray(index);
-            return;
-        }
-        EnableVertexAttribArray(index);
-        VertexAttribPointer(index, size, type, normalized, s, reinterpret_cast<void*>(at));
-        at += bytes;
-    };
-    attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
-    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
-    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
-    attribute(3, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv);
-    attribute(4, 2, GL_FLOAT, GL_FALSE, kUvBytes, hasUv2);
     bool wide = pos.size() > 65535;
     g->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = wide ? 4 : 2;
@@ -196,9 +213,45 @@ GlMesh* GlResources::mesh(const Mesh& m) {
         }
         g->submeshes.push_back({offset, static_cast<GLsizei>(count)});
     }
+    // Index buffers are bound and filled outside any vertex array, so none is changed.
+    BindVertexArray(0);
+    if (m.uploadOnly() && !indices.empty()) {
+        // Never changed again, so it can be shared.
+        g->ibo = sharedIndices(indices);
+    } else {
+        if (!g->ibo || g->ibo.use_count() > 1) {
+            g->ibo = std::make_shared<GlIndexBuffer>();
+            g->ibo->owner = owner_;
+            g->ibo->queue = queue_;
+            GenBuffers(1, &g->ibo->name);
+        }
+        BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo->name);
+        BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+                   GL_STATIC_DRAW);
+        g->ibo->bytes = indices.size();
+    }
+    // The layout follows the data, so it is set again on every upload.
+    BindVertexArray(g->vao);
+    BindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo->name);
+    const GLsizei s = static_cast<GLsizei>(stride);
+    size_t at = 0;
+    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t bytes,
+                         bool present) {
+        if (!present) {
+            DisableVertexAttribArray(index);
+            return;
+        }
+        EnableVertexAttribArray(index);
+        VertexAttribPointer(index, size, type, normalized, s, reinterpret_cast<void*>(at));
+        at += bytes;
+    };
+    attribute(0, 3, GL_FLOAT, GL_FALSE, kPositionBytes, true);
+    attribute(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes, true);
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kColorBytes, true);
+    attribute(3, 2, halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uvBytes, hasUv);
+    attribute(4, 2, halfUv2 ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, uv2Bytes, hasUv2);
     BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size()), verts.data(),
-               GL_STATIC_DRAW);
-    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
                GL_STATIC_DRAW);
     BindVertexArray(0);
     g->version = m.version();
@@ -206,6 +259,40 @@ GlMesh* GlResources::mesh(const Mesh& m) {
     ++epoch;
     if (m.uploadOnly()) const_cast<Mesh&>(m).releaseCpuData();
     return g;
+}
+
+std::shared_ptr<GlIndexBuffer> GlResources::sharedIndices(const std::vector<uint8_t>& indices) {
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (uint8_t b : indices)
+        hash = (hash ^ b) * 1099511628211ull;
+    auto [first, last] = sharedIndices_.equal_range(hash);
+    for (auto it = first; it != last;) {
+        std::shared_ptr<GlIndexBuffer> b = it->second.lock();
+        if (!b) {
+            it = sharedIndices_.erase(it);
+            continue;
+        }
+        if (b->bytes == indices.size()) {
+            // The hash only finds it; the contents decide.
+            BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+            const void* held = MapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0,
+                                              static_cast<GLsizeiptr>(b->bytes), GL_MAP_READ_BIT);
+            const bool same = held && std::memcmp(held, indices.data(), b->bytes) == 0;
+            if (held) UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+            if (same) return b;
+        }
+        ++it;
+    }
+    auto b = std::make_shared<GlIndexBuffer>();
+    b->owner = owner_;
+    b->queue = queue_;
+    b->bytes = indices.size();
+    GenBuffers(1, &b->name);
+    BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+    BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(),
+               GL_STATIC_DRAW);
+    sharedIndices_.emplace(hash, b);
+    return b;
 }
 
 GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
@@ -231,14 +318,23 @@ GlTexture* GlResources::texture(const Texture& t, int anisotropy) {
     ActiveTexture(GL_TEXTURE0); // unit 0 is the renderer's to rebind; the shadow unit is not
     // Our pixels run from the top row; GL's first row is the bottom (v = 0).
     const int w = t.width(), h = t.height();
-    std::vector<uint8_t> flipped(static_cast<size_t>(w) * h * 4);
+    const size_t row = static_cast<size_t>(w) * t.bytesPerPixel();
+    std::vector<uint8_t> flipped(row * h);
     const auto& src = t.pixels();
     for (int y = 0; y < h; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * w * 4],
-                    &src[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+        std::memcpy(&flipped[y * row], &src[(h - 1 - y) * row], row);
     BindTexture(GL_TEXTURE_2D, g->name);
     PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (t.format() == Texture::Format::Alpha8) {
+        // One channel, read as white with that alpha, as the RGBA form would be.
+        TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    }
     bool mips = t.mipmaps && t.filter != TextureBase::Filter::Point;
     if (mips) GenerateMipmap(GL_TEXTURE_2D);
     setFilter(GL_TEXTURE_2D, t.filter, mips);

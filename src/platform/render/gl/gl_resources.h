@@ -4,7 +4,9 @@
 #include "platform/render/gpu_data.h"
 #include "platform/render/render_texture.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -25,8 +27,17 @@ struct GlData : GpuData {
     std::weak_ptr<GlDeleteQueue> queue;
 };
 
+// An index buffer. Upload-only meshes with the same indices share one (every terrain
+// chunk of a level of detail has the same grid).
+struct GlIndexBuffer final : GlData {
+    GLuint name = 0;
+    size_t bytes = 0;
+    ~GlIndexBuffer() override;
+};
+
 struct GlMesh final : GlData {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0;
+    std::shared_ptr<GlIndexBuffer> ibo;
     GLenum indexType = GL_UNSIGNED_SHORT;
     struct Range {
         size_t offset; // bytes into the index buffer
@@ -76,6 +87,10 @@ public:
 private:
     template <class T>
     T* fresh(const std::shared_ptr<GpuData>& slot) const;
+    // The shared buffer holding exactly these indices, made when there is none.
+    std::shared_ptr<GlIndexBuffer> sharedIndices(const std::vector<uint8_t>& indices);
+    // Shared index buffers by a hash of their contents (expired ones are dropped).
+    std::unordered_multimap<uint64_t, std::weak_ptr<GlIndexBuffer>> sharedIndices_;
     uint64_t owner_;
     std::shared_ptr<GlDeleteQueue> queue_;
     bool halfFloat_;
