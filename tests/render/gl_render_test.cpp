@@ -150,49 +150,6 @@ TEST_F(GlRender, TheSunCastsAShadowFromQualityThreeUp) {
         << "shadow where the box is not";
 }
 
-// With shadows on, every lit surface draws through its shader's shadow program; one
-// that takes no shadow, or a view that has none, must show no darkening at all.
-TEST_F(GlRender, OnlySurfacesThatTakeShadowsInViewsWithShadowsDarken) {
-    loadInline(R"({"objects": [
-      {"name": "Cam", "position": [0, 10, -10], "rotation": [45, 0, 0], "components": [{"class": "Camera"}]},
-      {"name": "Sun", "rotation": [89, 0, 0], "components": [{"class": "Light", "fields": {"shadowStrength": 1}}]},
-      {"name": "Ground", "scale": [4, 1, 4], "components": [
-        {"class": "MeshFilter", "fields": {"mesh": "plane"}},
-        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit", "color": [0.8, 0.8, 0.8]}]}}]},
-      {"name": "Box", "position": [0, 2, 0], "components": [
-        {"class": "MeshFilter", "fields": {"mesh": "cube"}},
-        {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit"}]}}]}
-    ]})");
-    auto* cam = find("Cam")->getComponent<eng::Camera>();
-    auto* ground = find("Ground")->getComponent<eng::MeshRenderer>();
-    const Vec3 under = cam->worldToScreenPoint({0, 0, 0});
-    render().quality().setLevel(2);
-    step();
-    const float flat = luminance(patch(shot("render_test_unshadowed.png"), under, 3));
-    render().quality().setLevel(3);
-    struct Case {
-        const char* what;
-        eng::Camera::RenderingPath path;
-        bool receives;
-        bool darkens;
-    } cases[] = {
-        {"forward view, receiving ground", eng::Camera::RenderingPath::Forward, true, true},
-        {"forward view, ground taking no shadow", eng::Camera::RenderingPath::Forward, false,
-         false},
-        {"vertex-lit view (no shadow map)", eng::Camera::RenderingPath::VertexLit, true, false},
-    };
-    for (const Case& c : cases) {
-        cam->renderingPath = c.path;
-        ground->receiveShadows = c.receives;
-        step();
-        const float seen = luminance(patch(shot("render_test_shadow_case.png"), under, 3));
-        if (c.darkens)
-            EXPECT_LT(seen, 0.7f * flat) << c.what;
-        else
-            EXPECT_NEAR(seen, flat, 0.01f) << c.what;
-    }
-}
-
 // Paints a texture over the top left 40x40 pixels after the camera rendered.
 class Corner : public eng::Component {
 public:

@@ -82,11 +82,7 @@ struct LightingSetup {
 // The sun's shadow map for one view.
 struct ShadowSetup {
     bool enabled = false;
-    bool soft = false; // four filtered taps instead of one
-    // The quality has shadows (soft or not): every lit item of every view draws with
-    // the shadow variant of its shader, with no darkening where this view or the item
-    // has none, so each shader is compiled once, not also without shadows.
-    bool variants = false, softVariants = false;
+    bool soft = false;       // four filtered taps instead of one
     int mapSize = 1024;      // texels a side
     Mat4 lightViewProj;      // world to the light's clip space
     float strength = 1;      // 0 no darkening .. 1 full

@@ -197,8 +197,6 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
                  !rq.cubeFace && !cam.orthographic &&
                  cam.renderingPath != Camera::RenderingPath::VertexLit &&
                  (v.lighting.sunColor.r + v.lighting.sunColor.g + v.lighting.sunColor.b) > 0;
-    sh.variants = rq.quality.shadows && rq.caps && rq.caps->supportsShadows;
-    sh.softVariants = sh.variants && rq.quality.softShadows;
     if (sh.enabled) {
         sh.soft = rq.quality.softShadows;
         sh.mapSize = std::max(rq.quality.shadowMapSize, 64);

@@ -61,8 +61,7 @@ struct GlProgram {
     GLuint id = 0;
     GLint builtins[static_cast<int>(Builtin::Count)];
     std::vector<GlUniform> properties;
-    uint64_t viewStamp = 0;    // the view whose values it holds
-    float shadowStrength = -1; // the value its uShadowStrength holds
+    uint64_t viewStamp = 0; // the view whose values it holds
     GLint at(Builtin b) const { return builtins[static_cast<int>(b)]; }
 };
 

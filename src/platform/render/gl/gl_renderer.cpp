@@ -382,20 +382,11 @@ void GlRenderer::setViewUniforms(GlProgram& p) {
     if (p.at(Builtin::Time) >= 0) Uniform1f(p.at(Builtin::Time), v.time);
     const ShadowSetup& s = v.shadows;
     uniformMatrix(p.at(Builtin::ShadowMatrix), shadowMatrix_);
-    setShadowStrength(p, s.enabled ? s.strength : 0.0f);
+    if (p.at(Builtin::ShadowStrength) >= 0) Uniform1f(p.at(Builtin::ShadowStrength), s.strength);
     if (p.at(Builtin::ShadowTexel) >= 0)
         Uniform2f(p.at(Builtin::ShadowTexel), 1.0f / static_cast<float>(std::max(s.mapSize, 1)),
                   s.texelWorld);
-    // A view without shadows ends them a millimetre from the eye: the lookup returns
-    // before it samples (and with no strength it would change nothing).
-    if (p.at(Builtin::ShadowDistance) >= 0)
-        Uniform1f(p.at(Builtin::ShadowDistance), s.enabled ? s.distance : 1e-3f);
-}
-
-void GlRenderer::setShadowStrength(GlProgram& p, float strength) {
-    if (p.at(Builtin::ShadowStrength) < 0 || p.shadowStrength == strength) return;
-    Uniform1f(p.at(Builtin::ShadowStrength), strength);
-    p.shadowStrength = strength;
+    if (p.at(Builtin::ShadowDistance) >= 0) Uniform1f(p.at(Builtin::ShadowDistance), s.distance);
 }
 
 void GlRenderer::applyMaterial(GlProgram& p, const Material* m, const TextureBase* mainOverride) {
@@ -562,8 +553,7 @@ void GlRenderer::applyState(BlendMode blend, bool zWrite, CompareFunction zTest,
 
 void GlRenderer::drawList(const std::vector<DrawItem>& items) {
     const ViewSetup& v = *view_;
-    const ShadowSetup& sh = v.shadows;
-    const int shadowKeywords = sh.variants ? (kShadows | (sh.softVariants ? kShadowsSoft : 0)) : 0;
+    int shadowKeywords = v.shadows.enabled ? (kShadows | (v.shadows.soft ? kShadowsSoft : 0)) : 0;
     for (const DrawItem& d : items) {
         const Material& mat = *d.material;
         const Shader& shader = *mat.shader();
@@ -571,7 +561,7 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
             timePass(shader.passCount() > 0 && shader.pass(0).name == "Particles"
                          ? Pass::Particles
                          : Pass::Transparent);
-        int keywords = shadowKeywords;
+        int keywords = d.receiveShadows ? shadowKeywords : 0;
         if (!mat.hasTexture("_MainTex") && !Shader::globalTexture("_MainTex"))
             keywords |= kNoMainTex;
         for (int pi = 0; pi < shader.passCount(); ++pi) {
@@ -581,7 +571,6 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
             GlMesh* m = res_->mesh(*d.mesh);
             use(p);
             applyMaterial(*p, &mat, nullptr);
-            setShadowStrength(*p, sh.enabled && d.receiveShadows ? sh.strength : 0.0f);
             BlendMode blend = mat.blendOverride() ? *mat.blendOverride() : pass.blend;
             bool zWrite = mat.blendOverride() && *mat.blendOverride() != BlendMode::Opaque
                               ? false

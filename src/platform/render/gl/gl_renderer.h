@@ -87,8 +87,6 @@ private:
     // Makes a program current without the view's values (immediate drawing).
     void useWithoutView(GlProgram* p);
     void setViewUniforms(GlProgram& p);
-    // Sets uShadowStrength when it changes (0: the shadow variant draws unshadowed).
-    void setShadowStrength(GlProgram& p, float strength);
     void applyMaterial(GlProgram& p, const Material* m, const TextureBase* mainOverride);
     void applyState(BlendMode blend, bool zWrite, CompareFunction zTest, CullMode cull,
                     bool invertCulling);
