@@ -104,6 +104,9 @@ struct ViewSetup {
     Mat4 viewRotInverse; // view space to world directions (3x3 part)
     Vec2 tanHalfFov{1, 1};
     bool invertCulling = false; // a mirrored view (cube faces): front faces wind the other way
+    // A cheap capture (a vertex-lit camera, such as a reflection's): shaders that name
+    // VERTEX_LIT compile a variant without fine detail.
+    bool vertexLit = false;
     LightingSetup lighting;
     ShadowSetup shadows;
     std::vector<DrawItem> opaque;      // sorted for drawing

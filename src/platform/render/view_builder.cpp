@@ -167,6 +167,7 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
 
     const Light* sun = nullptr;
     v.lighting = RenderSettings::lighting(engine, &sun);
+    v.vertexLit = cam.renderingPath == Camera::RenderingPath::VertexLit;
     if (!cam.fog) v.lighting.fogMode = 0;
 
     switch (cam.clearFlags) {

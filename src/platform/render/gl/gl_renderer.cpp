@@ -309,6 +309,12 @@ GlProgram* GlRenderer::program(const ShaderPass& pass, int keywords, const Shade
         pass.gpu = made;
         progs = made.get();
     }
+    if (keywords & kVertexLit) {
+        if (progs->namesVertexLit < 0)
+            progs->namesVertexLit = pass.vertexSource.find("VERTEX_LIT") != std::string::npos ||
+                                    pass.fragmentSource.find("VERTEX_LIT") != std::string::npos;
+        if (!progs->namesVertexLit) keywords &= ~kVertexLit;
+    }
     if (uint32_t global = Shader::keywordMask()) {
         // Only the keywords the pass names make a program of their own.
         for (uint32_t fresh = global & ~progs->keywordsChecked; fresh; fresh &= fresh - 1) {
@@ -561,7 +567,7 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
             timePass(shader.passCount() > 0 && shader.pass(0).name == "Particles"
                          ? Pass::Particles
                          : Pass::Transparent);
-        int keywords = d.receiveShadows ? shadowKeywords : 0;
+        int keywords = (d.receiveShadows ? shadowKeywords : 0) | (v.vertexLit ? kVertexLit : 0);
         if (!mat.hasTexture("_MainTex") && !Shader::globalTexture("_MainTex"))
             keywords |= kNoMainTex;
         for (int pi = 0; pi < shader.passCount(); ++pi) {
@@ -607,7 +613,7 @@ void GlRenderer::paceSoftwareRasteriser(int triangles) {
 void GlRenderer::drawSky() {
     auto sky = Shader::find("sky");
     if (!sky) return;
-    GlProgram* p = program(sky->pass(0), 0, *sky);
+    GlProgram* p = program(sky->pass(0), view_ && view_->vertexLit ? kVertexLit : 0, *sky);
     if (!p) return;
     use(p);
     applyMaterial(*p, nullptr, nullptr);
