@@ -243,14 +243,19 @@ void main() { fragColor = texture(_MainTex, vUV) * _Color; }
 )";
 
 // The sky sits at the far plane and is drawn after opaque geometry, so only the
-// pixels nothing covers pay for it.
+// pixels nothing covers pay for it. A CPU rasteriser runs the fragment stage for
+// every pixel, so what is the same for all of them (the disc's edge) is worked out
+// per vertex, and the powers are square roots and squarings.
 const char* kSkyVertex = R"(
 uniform mat3 uViewRotInverse;
 uniform vec2 uTanHalfFov;
+uniform float uSunSize;
 out vec3 vDir;
+flat out vec2 vDiscEdge; // cosines of the disc's outer and inner edge
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vDir = uViewRotInverse * vec3(p.x * uTanHalfFov.x, p.y * uTanHalfFov.y, 1.0);
+    vDiscEdge = vec2(cos(uSunSize), cos(uSunSize * 0.8));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -258,21 +263,27 @@ void main() {
 const char* kSkyFragment = R"(
 precision highp float;
 in vec3 vDir;
+flat in vec2 vDiscEdge;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uSunColor;
 uniform vec3 uSunDirection;
-uniform float uSunSize;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDir);
-    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, 0.5))
-                        : mix(uSkyHorizon, uSkyGround, pow(min(-d.y * 4.0, 1.0), 0.5));
+    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y))
+                        : mix(uSkyHorizon, uSkyGround, sqrt(min(-d.y * 4.0, 1.0)));
     float cosA = dot(d, -uSunDirection);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.8), cosA);
-    float glow = pow(max(cosA, 0.0), 64.0) * 0.35;
-    c += uSunColor * (disc * 2.0 + glow) * step(0.0, d.y + 0.02);
+    float disc = smoothstep(vDiscEdge.x, vDiscEdge.y, cosA);
+    float g = max(cosA, 0.0);
+    g *= g; // to the 64th power
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    c += uSunColor * (disc * 2.0 + g * 0.35) * step(0.0, d.y + 0.02);
     fragColor = vec4(c, 1.0);
 }
 )";
