@@ -8,7 +8,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -680,7 +682,7 @@ RenderTexture* GlRenderer::scratchLike(const RenderTexture& rt) {
 }
 
 void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
-                      int pass) {
+                      int pass, const Rect& area) {
     immediate_->flush();
     timePass(Pass::Blit);
     if (source && source == dest.texture) {
@@ -692,7 +694,7 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
         res_->renderTexture(target);
         RenderTarget into;
         into.texture = twin;
-        blit(source, into, material, pass);
+        blit(source, into, material, pass, area);
         std::swap(target.gpu, twin->gpu);
         target.gpu->version = target.version();
         twin->gpu->version = twin->version();
@@ -728,6 +730,16 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
     const ViewSetup* keep = view_;
     view_ = nullptr;
     ++viewStamp_;
+    // Part of the target: the pixels it touches, rounded outwards.
+    int x0 = std::max(0, static_cast<int>(std::floor(area.x * static_cast<float>(w))));
+    int y0 = std::max(0, static_cast<int>(std::floor(area.y * static_cast<float>(h))));
+    int x1 = std::min(w, static_cast<int>(std::ceil(area.xMax() * static_cast<float>(w))));
+    int y1 = std::min(h, static_cast<int>(std::ceil(area.yMax() * static_cast<float>(h))));
+    bool partial = x0 > 0 || y0 > 0 || x1 < w || y1 < h;
+    if (partial) {
+        Enable(GL_SCISSOR_TEST);
+        Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
     for (int i = first; i <= last; ++i) {
         const ShaderPass& sp = shader.pass(i);
         GlProgram* p = program(sp, 0, shader);
@@ -741,6 +753,7 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
         ++stats_.drawCalls;
         ++stats_.triangles;
     }
+    if (partial) Disable(GL_SCISSOR_TEST);
     view_ = keep;
     immediate_->reset(w, h);
 }
