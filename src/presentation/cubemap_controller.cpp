@@ -30,6 +30,18 @@ constexpr int kBlurCubeSize = 128;   // pixels a side of the blurred cube map
 constexpr float kBlurStep = 1.66f;   // pixels of the blur target per blur tap
 constexpr float kBlurInset = 0.405f; // of the unwrapped image, each side: the face itself
 
+// Only the middle of the unwrapped image becomes the blurred face, so the blur and its
+// encoding draw just that part. The encoding covers the face's inset with a texel of
+// the bilinear reads around it; the blur reaches two texels a pass further out, so after
+// four passes what lies within kBlurKept - 8 texels is untouched by the undefined pixels
+// beyond kBlurKept.
+constexpr float kFaceTexel = 1.0f / kBlurSize;
+constexpr float kEncodeKept = 0.5f - kBlurInset + 2 * kFaceTexel; // each way from the middle
+constexpr float kBlurKept = kEncodeKept + 10 * kFaceTexel;
+constexpr eng::Rect middle(float halfWidth) {
+    return {0.5f - halfWidth, 0.5f - halfWidth, 2 * halfWidth, 2 * halfWidth};
+}
+
 std::shared_ptr<eng::Material> materialOf(const std::shared_ptr<eng::Shader>& shader) {
     return std::make_shared<eng::Material>(shader);
 }
@@ -189,10 +201,13 @@ void CubemapController::UpdateCubemap(int face) {
 
     blurMat->setFloat("blurSize", kBlurStep / static_cast<float>(rtBlurHdr->width()));
     for (int i = 0; i < 2; ++i) {
-        eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurHdr.get(), blurMat.get(), 0);
-        eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurHdr.get(), blurMat.get(), 1);
+        eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurHdr.get(), blurMat.get(), 0,
+                            middle(kBlurKept));
+        eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurHdr.get(), blurMat.get(), 1,
+                            middle(kBlurKept));
     }
-    eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurEncode.get(), encodeMat.get(), encodeMatPass);
+    eng::Graphics::blit(e, rtBlurHdr.get(), rtBlurEncode.get(), encodeMat.get(), encodeMatPass,
+                        middle(kEncodeKept));
 
     quadMat->setTexture("_MainTex", rtBlurEncode);
     writer->offset = kBlurInset;

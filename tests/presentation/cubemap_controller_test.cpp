@@ -73,6 +73,34 @@ TEST_F(ReflectionFixture, EachFaceCapturesCopiesEncodesUnwrapsAndBlurs) {
     EXPECT_FALSE(c->faceWriter()->object().getComponent<CubemapFace>()->renderQuad);
 }
 
+// The blurred face reads the middle 0.19 of the blurred image (with a texel around it
+// for its bilinear reads): the encoding of the blur covers at least that, and the blur
+// passes, each reaching two texels further than it draws, keep the undefined pixels
+// beyond their area out of it after four passes. The sharp encoding is copied whole.
+TEST_F(ReflectionFixture, BlurAndEncodingsCoverWhatTheFacesRead) {
+    boot(false);
+    loadInline(reflectionScene({{"refreshRate", 1}}));
+    constexpr float kTexel = 1.0f / 256;
+    struct Need {
+        const char* target;
+        float halfWidth; // each way from the middle, at least
+    };
+    const Need needs[] = {{"rtEncode", 0.5f},
+                          {"rtBlurEncode", 0.095f + kTexel},
+                          {"rtBlurHdr", 0.095f + kTexel + 4 * 2 * kTexel}};
+    int checked = 0;
+    for (auto& b : null().blitRecords())
+        for (const Need& n : needs) {
+            if (b.target != n.target) continue;
+            ++checked;
+            EXPECT_LE(b.area.x, 0.5f - n.halfWidth) << n.target;
+            EXPECT_LE(b.area.y, 0.5f - n.halfWidth) << n.target;
+            EXPECT_GE(b.area.xMax(), 0.5f + n.halfWidth) << n.target;
+            EXPECT_GE(b.area.yMax(), 0.5f + n.halfWidth) << n.target;
+        }
+    EXPECT_EQ(checked, 6);
+}
+
 TEST_F(ReflectionFixture, EncodingPassFollowsTheColourSpaceEveryFrame) {
     boot(false);
     loadInline(reflectionScene({{"colorSpace", 1}}));

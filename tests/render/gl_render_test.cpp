@@ -608,6 +608,28 @@ TEST_F(GlRender, HalfFloatTargetsBlitsAndTheLowestQualityStillFillTheScreen) {
     EXPECT_NEAR(px.pixel(4, 4).r, 0.5f, 0.01f);
     EXPECT_NEAR(px.pixel(4, 4).g, 1.0f, 0.01f);
 
+    // Over part of the target: only its pixels change (rounded outwards, from the
+    // bottom left), and the next whole blit covers everything again.
+    tint->setColor({0, 0, 1, 1});
+    eng::Graphics::blit(engine(), white.get(), target.get(), tint.get(), -1,
+                        eng::Rect{0.25f, 0.5f, 0.4f, 0.5f});
+    ASSERT_TRUE(eng::Graphics::readPixels(engine(), *target, px));
+    struct Probe {
+        int x, row; // image rows run from the top
+        bool inside;
+    };
+    for (Probe p : {Probe{2, 0, true}, Probe{5, 3, true}, Probe{1, 0, false}, Probe{6, 0, false},
+                    Probe{2, 4, false}, Probe{4, 7, false}}) {
+        Color c = px.pixel(p.x, p.row);
+        EXPECT_NEAR(c.b, 1.0f, 0.01f) << p.x << "," << p.row;
+        EXPECT_NEAR(c.g, p.inside ? 0.0f : 1.0f, 0.01f) << p.x << "," << p.row;
+    }
+    tint->setColor({1, 0, 0, 1});
+    eng::Graphics::blit(engine(), white.get(), target.get(), tint.get());
+    ASSERT_TRUE(eng::Graphics::readPixels(engine(), *target, px));
+    for (Probe p : {Probe{0, 0, false}, Probe{7, 7, false}, Probe{3, 1, true}})
+        EXPECT_NEAR(px.pixel(p.x, p.row).b, 0.0f, 0.01f) << p.x << "," << p.row;
+
     // Plain copies from the half-float target: into 8 bits (through a shader), and into
     // another half-float target (framebuffer to framebuffer).
     auto eight = std::make_shared<eng::RenderTexture>(16, 16, 0, eng::RenderTextureFormat::ARGB32);

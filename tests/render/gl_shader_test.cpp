@@ -5,12 +5,14 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/cube_texture.h"
+#include "platform/render/graphics.h"
 #include "platform/render/image.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/shader.h"
 #include "platform/render/texture.h"
 
@@ -42,6 +44,12 @@ protected:
 
 TEST_F(GlShaders, EveryBuiltInShaderBuildsWithAndWithoutShadowsAndTextures) {
     eng::LogCapture log;
+    // A vertex-lit capture beside the main camera: the variants of cheap views too.
+    eng::Object* capture = engine().createObject("Capture");
+    capture->transform().setPosition({0, 0, -2});
+    auto* cam = capture->addComponent<eng::Camera>();
+    cam->renderingPath = eng::Camera::RenderingPath::VertexLit;
+    cam->targetTexture = std::make_shared<eng::RenderTexture>(16, 16, 24);
     for (const std::string& name : eng::Shader::names()) {
         auto plain = eng::Material::create(name);
         auto textured = eng::Material::create(name);
@@ -100,20 +108,28 @@ TEST_F(GlShaders, GlobalCubeTexturesAreSampledByWorldDirection) {
     eng::Shader::setGlobalTexture("_Sky", nullptr);
 }
 
-// A global keyword is #defined in the passes that name it, from the next draw on, and
-// leaves other shaders as they are.
-TEST_F(GlShaders, GlobalKeywordsSwitchTheCodeOfThePassesThatNameThem) {
+// A pass drawing red where `keyword` is defined, green elsewhere.
+std::shared_ptr<eng::Shader> keyedShader(const std::string& keyword) {
     eng::ShaderPass pass;
     pass.name = "Keyed";
     pass.vertexSource =
         "in vec3 aPosition;\nuniform mat4 uModel;\nuniform mat4 uViewProj;\n"
         "void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }\n";
     pass.fragmentSource = "precision highp float;\nout vec4 fragColor;\n"
-                          "void main() {\n#ifdef TEST_KEYED_RED\n"
+                          "void main() {\n#ifdef " +
+                          keyword +
+                          "\n"
                           "    fragColor = vec4(1.0, 0.0, 0.0, 1.0);\n#else\n"
                           "    fragColor = vec4(0.0, 1.0, 0.0, 1.0);\n#endif\n}\n";
-    auto keyed = std::make_shared<eng::Shader>("test/keyed", std::vector<eng::ShaderPass>{pass});
-    card(std::make_shared<eng::Material>(keyed));
+    pass.cull = eng::CullMode::Off;
+    return std::make_shared<eng::Shader>("test/keyed " + keyword,
+                                         std::vector<eng::ShaderPass>{pass});
+}
+
+// A global keyword is #defined in the passes that name it, from the next draw on, and
+// leaves other shaders as they are.
+TEST_F(GlShaders, GlobalKeywordsSwitchTheCodeOfThePassesThatNameThem) {
+    card(std::make_shared<eng::Material>(keyedShader("TEST_KEYED_RED")));
     eng::Object* other = engine().createObject("Other");
     other->transform().setPosition({0.9f, 0, 0});
     other->addComponent<eng::MeshFilter>()->mesh = eng::Mesh::primitive("quad");
@@ -136,6 +152,40 @@ TEST_F(GlShaders, GlobalKeywordsSwitchTheCodeOfThePassesThatNameThem) {
     eng::Shader::disableKeyword("TEST_KEYED_RED");
     EXPECT_FALSE(eng::Shader::isKeywordEnabled("TEST_KEYED_RED"));
     EXPECT_GT(colours().first.g, 0.9f);
+}
+
+// Views of vertex-lit cameras (cheap captures) draw the VERTEX_LIT variant; the others,
+// in the same frame, the plain one.
+TEST_F(GlShaders, VertexLitCamerasDrawTheVertexLitVariant) {
+    card(std::make_shared<eng::Material>(keyedShader("VERTEX_LIT")));
+    struct Case {
+        eng::Camera::RenderingPath path;
+        bool red;
+    };
+    const Case cases[] = {{eng::Camera::RenderingPath::VertexLit, true},
+                          {eng::Camera::RenderingPath::Forward, false},
+                          {eng::Camera::RenderingPath::UsePlayerSettings, false}};
+    std::vector<eng::Camera*> cams;
+    for (const Case& c : cases) {
+        eng::Object* o = engine().createObject("Capture");
+        o->transform().setPosition({0, 0, -2});
+        auto* cam = o->addComponent<eng::Camera>();
+        cam->renderingPath = c.path;
+        cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
+        cam->targetTexture = std::make_shared<eng::RenderTexture>(16, 16, 24);
+        cams.push_back(cam);
+    }
+    step();
+    for (size_t i = 0; i < cams.size(); ++i) {
+        eng::Image img;
+        ASSERT_TRUE(eng::Graphics::readPixels(engine(), *cams[i]->targetTexture, img));
+        Color c = img.pixel(8, 8);
+        EXPECT_EQ(c.r > 0.9f, cases[i].red) << "camera " << i;
+        EXPECT_EQ(c.g > 0.9f, !cases[i].red) << "camera " << i;
+    }
+    eng::Image screen;
+    ASSERT_TRUE(render().readScreen(screen));
+    EXPECT_GT(screen.average(28, 28, 8, 8).g, 0.9f) << "the main camera draws the plain variant";
 }
 
 // A surface made from hooks is lit, shadowed and fogged by the engine's own stages:

@@ -167,6 +167,33 @@ TEST_F(NullBackend, ViewsIntoSmallTexturesTakeCoarserLevelsOfDetail) {
     }
 }
 
+// A ground piece 60 m across that starts under the camera: a vertex-lit capture picks
+// its level by the distance to its middle (30 m, like 146 m on the screen), the others
+// by its nearest point.
+TEST_F(NullBackend, VertexLitCapturesChooseLevelsByTheMiddleOfWhatTheyDraw) {
+    struct Case {
+        eng::Camera::RenderingPath path;
+        bool farLevel;
+    } cases[] = {{eng::Camera::RenderingPath::Forward, false},
+                 {eng::Camera::RenderingPath::VertexLit, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.path));
+        loadInline(R"({"objects": []})");
+        Camera* cam = camera("Cam", 0);
+        cam->fieldOfView = 90;
+        cam->renderingPath = c.path;
+        cam->targetTexture = std::make_shared<eng::RenderTexture>(256, 256);
+        cam->targetTexture->setName("Face");
+        Object* ground = box("Ground", {0, 0, 20});
+        ground->transform().setLocalScale({60, 1, 60});
+        ground->getComponent<eng::MeshRenderer>()->lods = {{eng::Mesh::primitive("quad"), 40}};
+        render().quality().setLevel(2); // no shadows
+        step();
+        ASSERT_TRUE(view("Cam"));
+        EXPECT_EQ(render().frameStats().triangles, (c.farLevel ? 2 : 12) + 1); // and the sky
+    }
+}
+
 TEST_F(NullBackend, CountsDrawCallsTrianglesAndShadowCastersPerFrame) {
     camera("Cam", 0);
     box("A", {0, 1, 0});

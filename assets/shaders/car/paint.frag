@@ -27,6 +27,12 @@ void main() {
     vec3 paint = mix(_BackColor.rgb, _Color.rgb, facing * facing) * vColor.rgb;
     float ndl = max(dot(n, -uSunDirection), 0.0);
     float lit = ndl > 0.0 ? ndl * sunShadow() : 0.0;
+#ifdef VERTEX_LIT
+    // Reflection captures (of a rival): no reflections of reflections, and the sky's
+    // share of the light is the ambient's.
+    fragColor = vec4(mix(uFogColor, paint * (uAmbient + uSunColor * lit), vFogShadow.x), 1.0);
+    return;
+#endif
     vec3 sky = rgbm(texture(_CubeBlurHDR, n));
     vec3 diffuse = paint * (uAmbient * 0.55 + sky * 0.45 + uSunColor * lit);
     vec3 r = reflect(-v, n);

@@ -3,18 +3,16 @@
 // the seen side gives the face's directions; the two directions across the face are
 // spread so that the middle 0.19 of the picture (an inset of 0.405 each side) is the
 // face itself and the rest reaches 79 degrees into its neighbours, for the blur to mix.
-// Beyond what the blur reaches from the middle nothing is drawn.
+// Only what the blur reaches from the middle is drawn (cube.vert).
 precision highp float;
 in vec3 vObject;
 uniform samplerCube _CubeStatic;
 out vec4 fragColor;
 const float kRange = 6.0;
 const float kSpread = 1.0 / 0.19;
-const float kKept = 0.22; // of the picture, each way from its middle
 void main() {
     vec3 a = abs(vObject);
     vec3 major = step(max(a.yzx, a.zxy), a);
-    if (dot(step(vec3(kKept), a), vec3(1.0) - major) > 0.0) discard;
     vec3 dir = -vObject * mix(vec3(kSpread), vec3(1.0), major);
     vec4 rgbm = texture(_CubeStatic, dir);
     fragColor = vec4(rgbm.rgb * rgbm.a * kRange, 1.0);

@@ -45,6 +45,11 @@ uniform vec4 _LampColor;    // rgb colour times intensity
 uniform float _LampOn;      // 1 while a jeep's headlamps shine (and HEADLAMPS is on)
 
 vec4 surfaceColor() {
+#ifdef VERTEX_LIT
+    // Reflection captures: the grain averages out in a small, blurred picture, and the
+    // lamps' patch lies in front of the jeep; the ground's colour and the sun remain.
+    return vec4(vColor.rgb * sunLight(normalize(vNormal)), 1.0);
+#else
     vec2 uv = vWorldPos.xz * _DetailScale;
     vec4 w = clamp(vWeights, 0.0, 1.0);
 #ifndef FIFTH_GRAIN
@@ -72,6 +77,7 @@ vec4 surfaceColor() {
     }
 #endif
     return vec4(vColor.rgb * grain * light, 1.0);
+#endif
 }
 )";
 

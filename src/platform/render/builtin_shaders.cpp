@@ -243,20 +243,19 @@ void main() { fragColor = texture(_MainTex, vUV) * _Color; }
 )";
 
 // The sky sits at the far plane and is drawn after opaque geometry, so only the
-// pixels nothing covers pay for it.
-// The sky covers much of the screen: what does not vary across it (the sun disc's
-// edge cosines) is worked out per vertex, and the fragment shader uses square roots
-// and squarings where powers would cost exp and log on every pixel.
+// pixels nothing covers pay for it. A CPU rasteriser runs the fragment stage for
+// every pixel, so what is the same for all of them (the disc's edge) is worked out
+// per vertex, and the powers are square roots and squarings.
 const char* kSkyVertex = R"(
 uniform mat3 uViewRotInverse;
 uniform vec2 uTanHalfFov;
 uniform float uSunSize;
 out vec3 vDir;
-flat out vec2 vSunEdge; // cosines of the sun disc's outer and inner edge
+flat out vec2 vDiscEdge; // cosines of the disc's outer and inner edge
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vDir = uViewRotInverse * vec3(p.x * uTanHalfFov.x, p.y * uTanHalfFov.y, 1.0);
-    vSunEdge = vec2(cos(uSunSize), cos(uSunSize * 0.8));
+    vDiscEdge = vec2(cos(uSunSize), cos(uSunSize * 0.8));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -264,7 +263,7 @@ void main() {
 const char* kSkyFragment = R"(
 precision highp float;
 in vec3 vDir;
-flat in vec2 vSunEdge;
+flat in vec2 vDiscEdge;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
@@ -273,14 +272,18 @@ uniform vec3 uSunDirection;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDir);
-    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(max(d.y, 0.0)))
+    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y))
                         : mix(uSkyHorizon, uSkyGround, sqrt(min(-d.y * 4.0, 1.0)));
     float cosA = dot(d, -uSunDirection);
-    float disc = smoothstep(vSunEdge.x, vSunEdge.y, cosA);
-    float g = max(cosA, 0.0); // g to the 64th: six squarings
-    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;
-    float glow = g * 0.35;
-    c += uSunColor * (disc * 2.0 + glow) * step(0.0, d.y + 0.02);
+    float disc = smoothstep(vDiscEdge.x, vDiscEdge.y, cosA);
+    float g = max(cosA, 0.0);
+    g *= g; // to the 64th power
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    c += uSunColor * (disc * 2.0 + g * 0.35) * step(0.0, d.y + 0.02);
     fragColor = vec4(c, 1.0);
 }
 )";

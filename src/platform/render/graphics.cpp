@@ -6,11 +6,16 @@ namespace eng {
 
 void Graphics::blit(Engine& engine, const TextureBase* source, RenderTexture* dest,
                     const Material* material, int pass) {
+    blit(engine, source, dest, material, pass, Rect{0, 0, 1, 1});
+}
+
+void Graphics::blit(Engine& engine, const TextureBase* source, RenderTexture* dest,
+                    const Material* material, int pass, const Rect& area) {
     auto* rs = RenderSystem::of(engine);
     if (!rs) return;
     RenderTarget t;
     t.texture = dest;
-    rs->renderer().blit(source, t, material, pass);
+    rs->renderer().blit(source, t, material, pass, area);
     rs->renderer().bindScreen();
 }
 

@@ -68,8 +68,8 @@ void NullRenderer::bindScreen() {
 }
 
 void NullRenderer::blit(const TextureBase* source, const RenderTarget& dest,
-                        const Material* material, int pass) {
-    blitRecords_.push_back({source, describeTarget(dest), material, pass});
+                        const Material* material, int pass, const Rect& area) {
+    blitRecords_.push_back({source, describeTarget(dest), material, pass, area});
     ++stats_.drawCalls;
     ++stats_.triangles;
 }

@@ -35,6 +35,7 @@ public:
         std::string target;
         const Material* material = nullptr;
         int pass = -1;
+        Rect area;
     };
 
     explicit NullRenderer(RenderCapabilities caps = {});
@@ -56,7 +57,7 @@ public:
     void renderView(const ViewSetup& view) override;
     void bindScreen() override;
     void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
-              int pass) override;
+              int pass, const Rect& area) override;
     bool readPixels(const RenderTarget& target, Image& out) override;
     ImmediateRenderer& immediate() override { return immediate_; }
     void endFrame() override {}

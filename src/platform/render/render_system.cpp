@@ -107,7 +107,7 @@ void RenderSystem::onRender(Engine& engine) {
         renderInto(*c);
     if (useScaled_) {
         RenderTarget screen;
-        renderer_->blit(scaled_.get(), screen, nullptr, -1);
+        renderer_->blit(scaled_.get(), screen, nullptr, -1, Rect{0, 0, 1, 1});
     }
     renderer_->bindScreen();
 }

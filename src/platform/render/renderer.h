@@ -2,6 +2,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/mat4.h"
+#include "platform/math/rect.h"
 #include "platform/math/vec2.h"
 #include "platform/render/image.h"
 
@@ -104,6 +105,9 @@ struct ViewSetup {
     Mat4 viewRotInverse; // view space to world directions (3x3 part)
     Vec2 tanHalfFov{1, 1};
     bool invertCulling = false; // a mirrored view (cube faces): front faces wind the other way
+    // A cheap capture (a vertex-lit camera, such as a reflection's): shaders that name
+    // VERTEX_LIT compile a variant without fine detail.
+    bool vertexLit = false;
     LightingSetup lighting;
     ShadowSetup shadows;
     std::vector<DrawItem> opaque;      // sorted for drawing
@@ -127,10 +131,11 @@ public:
     virtual void renderView(const ViewSetup& view) = 0;
     // Makes the whole screen the target again (for the GUI stage).
     virtual void bindScreen() = 0;
-    // Draws `source` over all of `dest` through a material pass (-1: every pass; no
-    // material: a plain copy).
+    // Draws `source` over `dest` through a material pass (-1: every pass; no material: a
+    // plain copy). Only the pixels inside `area` (fractions of the target, from its bottom
+    // left) need be drawn; outside it a filter in place leaves the target undefined.
     virtual void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
-                      int pass) = 0;
+                      int pass, const Rect& area) = 0;
     // Reads a target's pixels (the screen: what has been drawn this frame so far).
     virtual bool readPixels(const RenderTarget& target, Image& out) = 0;
     virtual ImmediateRenderer& immediate() = 0;

@@ -167,6 +167,7 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
 
     const Light* sun = nullptr;
     v.lighting = RenderSettings::lighting(engine, &sun);
+    v.vertexLit = cam.renderingPath == Camera::RenderingPath::VertexLit;
     if (!cam.fog) v.lighting.fogMode = 0;
 
     switch (cam.clearFlags) {
@@ -224,7 +225,10 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         Vec3 lo = wb.min(), hi = wb.max(), p = v.cameraPos;
         Vec3 nearest{clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)};
         float nearDist = distance(nearest, p);
-        const Mesh& drawn = *mr->meshAt(mesh, nearDist * detailScale, rq.quality.lodBias);
+        // A cheap capture (vertex-lit) picks the level by the distance to the middle of
+        // the bounds: the large ground pieces around it take a coarser one.
+        float lodDistance = (v.vertexLit ? dist : nearDist) * detailScale;
+        const Mesh& drawn = *mr->meshAt(mesh, lodDistance, rq.quality.lodBias);
         // A shadow shows the outline alone, softened by the map's texels: casters take
         // the detail of a view from farther away.
         const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias);

@@ -23,6 +23,7 @@ std::string header(int keywords) {
     if (keywords & kShadows) h += "#define SHADOWS 1\n";
     if (keywords & kShadowsSoft) h += "#define SHADOWS_SOFT 1\n";
     if (keywords & kNoMainTex) h += "#define NO_MAINTEX 1\n";
+    if (keywords & kVertexLit) h += "#define VERTEX_LIT 1\n";
     const auto& names = Shader::keywordNames();
     for (size_t i = 0; i < names.size(); ++i)
         if (keywords & (1 << (kGlobalKeywordShift + i))) h += "#define " + names[i] + " 1\n";

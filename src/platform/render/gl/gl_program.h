@@ -39,7 +39,9 @@ enum class Builtin {
 };
 
 // Keyword defines a program variant is compiled with.
-enum Keyword : int { kShadows = 1, kShadowsSoft = 2, kNoMainTex = 4 };
+// kVertexLit is kept only for passes whose sources name VERTEX_LIT (the rest would
+// compile a second, identical program).
+enum Keyword : int { kShadows = 1, kShadowsSoft = 2, kNoMainTex = 4, kVertexLit = 8 };
 // Global keywords (Shader::enableKeyword) take the bits from here up: keyword i is
 // bit kGlobalKeywordShift + i.
 constexpr int kGlobalKeywordShift = 8;
@@ -70,6 +72,7 @@ struct GlPassPrograms final : GlData {
     std::map<int, std::unique_ptr<GlProgram>> variants; // by keyword set; null: failed
     // Of the global keywords looked for so far, those the pass's sources name.
     uint32_t keywordsChecked = 0, keywordsNamed = 0;
+    int namesVertexLit = -1; // whether the sources name VERTEX_LIT; -1 not looked yet
     ~GlPassPrograms() override;
 };
 

@@ -8,7 +8,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -309,6 +311,12 @@ GlProgram* GlRenderer::program(const ShaderPass& pass, int keywords, const Shade
         pass.gpu = made;
         progs = made.get();
     }
+    if (keywords & kVertexLit) {
+        if (progs->namesVertexLit < 0)
+            progs->namesVertexLit = pass.vertexSource.find("VERTEX_LIT") != std::string::npos ||
+                                    pass.fragmentSource.find("VERTEX_LIT") != std::string::npos;
+        if (!progs->namesVertexLit) keywords &= ~kVertexLit;
+    }
     if (uint32_t global = Shader::keywordMask()) {
         // Only the keywords the pass names make a program of their own.
         for (uint32_t fresh = global & ~progs->keywordsChecked; fresh; fresh &= fresh - 1) {
@@ -561,7 +569,7 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
             timePass(shader.passCount() > 0 && shader.pass(0).name == "Particles"
                          ? Pass::Particles
                          : Pass::Transparent);
-        int keywords = d.receiveShadows ? shadowKeywords : 0;
+        int keywords = (d.receiveShadows ? shadowKeywords : 0) | (v.vertexLit ? kVertexLit : 0);
         if (!mat.hasTexture("_MainTex") && !Shader::globalTexture("_MainTex"))
             keywords |= kNoMainTex;
         for (int pi = 0; pi < shader.passCount(); ++pi) {
@@ -607,7 +615,7 @@ void GlRenderer::paceSoftwareRasteriser(int triangles) {
 void GlRenderer::drawSky() {
     auto sky = Shader::find("sky");
     if (!sky) return;
-    GlProgram* p = program(sky->pass(0), 0, *sky);
+    GlProgram* p = program(sky->pass(0), view_ && view_->vertexLit ? kVertexLit : 0, *sky);
     if (!p) return;
     use(p);
     applyMaterial(*p, nullptr, nullptr);
@@ -674,7 +682,7 @@ RenderTexture* GlRenderer::scratchLike(const RenderTexture& rt) {
 }
 
 void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
-                      int pass) {
+                      int pass, const Rect& area) {
     immediate_->flush();
     timePass(Pass::Blit);
     if (source && source == dest.texture) {
@@ -686,7 +694,7 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
         res_->renderTexture(target);
         RenderTarget into;
         into.texture = twin;
-        blit(source, into, material, pass);
+        blit(source, into, material, pass, area);
         std::swap(target.gpu, twin->gpu);
         target.gpu->version = target.version();
         twin->gpu->version = twin->version();
@@ -722,6 +730,16 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
     const ViewSetup* keep = view_;
     view_ = nullptr;
     ++viewStamp_;
+    // Part of the target: the pixels it touches, rounded outwards.
+    int x0 = std::max(0, static_cast<int>(std::floor(area.x * static_cast<float>(w))));
+    int y0 = std::max(0, static_cast<int>(std::floor(area.y * static_cast<float>(h))));
+    int x1 = std::min(w, static_cast<int>(std::ceil(area.xMax() * static_cast<float>(w))));
+    int y1 = std::min(h, static_cast<int>(std::ceil(area.yMax() * static_cast<float>(h))));
+    bool partial = x0 > 0 || y0 > 0 || x1 < w || y1 < h;
+    if (partial) {
+        Enable(GL_SCISSOR_TEST);
+        Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
     for (int i = first; i <= last; ++i) {
         const ShaderPass& sp = shader.pass(i);
         GlProgram* p = program(sp, 0, shader);
@@ -735,6 +753,7 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
         ++stats_.drawCalls;
         ++stats_.triangles;
     }
+    if (partial) Disable(GL_SCISSOR_TEST);
     view_ = keep;
     immediate_->reset(w, h);
 }

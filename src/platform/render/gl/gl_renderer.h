@@ -31,7 +31,7 @@ public:
     void renderView(const ViewSetup& view) override;
     void bindScreen() override;
     void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
-              int pass) override;
+              int pass, const Rect& area) override;
     bool readPixels(const RenderTarget& target, Image& out) override;
     ImmediateRenderer& immediate() override;
     void endFrame() override;
