@@ -12,6 +12,8 @@
 
 #include "software_frame.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -49,6 +51,51 @@ BENCHMARK(BM_RaceViewReflections)
     ->Args({1, 4})
     ->Args({1, 5})
     ->Apply(offroad::bench::frameTimeRuns<5>);
+
+// The same comparison in one process, off and on taking turns every 16 frames, so that
+// a burst of load on a shared machine falls on both: the median frame of each, and the
+// reflections' cost in percent of the frame without them at the median and at the
+// tenth percentile (the quietest frames).
+void BM_ReflectionCostInterleaved(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    offroad::GameHost host(offroad::bench::softwareFrameOptions());
+    eng::QualitySettings::of(host.engine())->setLevel(level);
+    host.engine().loadScene("1");
+    host.frame(1.0f / 60.0f);
+    auto* controller = host.engine().findComponent<offroad::CubemapController>();
+    if (!controller) {
+        state.SkipWithError("no reflection controller on the player's jeep");
+        return;
+    }
+    for (int i = 0; i < 30; ++i)
+        host.frame(1.0f / 60.0f);
+    constexpr int kTurn = 16;
+    std::vector<double> off, on;
+    for (auto _ : state) {
+        for (bool reflections : {false, true}) {
+            controller->setEnabled(reflections);
+            host.frame(1.0f / 60.0f); // the switch's own frame (allocation, first faces)
+            for (int i = 0; i < kTurn; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                host.frame(1.0f / 60.0f);
+                std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - start;
+                (reflections ? on : off).push_back(took.count());
+            }
+        }
+    }
+    auto at = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+    };
+    const double offMedian = at(off, 0.5), onMedian = at(on, 0.5);
+    const double offQuiet = at(off, 0.1), onQuiet = at(on, 0.1);
+    state.counters["off_ms"] = offMedian;
+    state.counters["on_ms"] = onMedian;
+    state.counters["cost_pct"] = offMedian > 0 ? 100.0 * (onMedian / offMedian - 1.0) : 0.0;
+    state.counters["cost_p10_pct"] = offQuiet > 0 ? 100.0 * (onQuiet / offQuiet - 1.0) : 0.0;
+}
+BENCHMARK(BM_ReflectionCostInterleaved)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
