@@ -18,18 +18,22 @@
 
 namespace {
 
-void BM_RaceViewReflections(benchmark::State& state) {
-    const bool reflections = state.range(0) != 0;
-    const int level = static_cast<int>(state.range(1));
-    offroad::GameHost host(offroad::bench::softwareFrameOptions());
+// Location 1 at a quality level, one frame in: the player jeep's reflection
+// controller, or nullptr (the benchmark is skipped with the reason).
+offroad::CubemapController* raceView(offroad::GameHost& host, int level, benchmark::State& state) {
     eng::QualitySettings::of(host.engine())->setLevel(level);
     host.engine().loadScene("1");
     host.frame(1.0f / 60.0f);
     auto* controller = host.engine().findComponent<offroad::CubemapController>();
-    if (!controller) {
-        state.SkipWithError("no reflection controller on the player's jeep");
-        return;
-    }
+    if (!controller) state.SkipWithError("no reflection controller on the player's jeep");
+    return controller;
+}
+
+void BM_RaceViewReflections(benchmark::State& state) {
+    const bool reflections = state.range(0) != 0;
+    offroad::GameHost host(offroad::bench::softwareFrameOptions());
+    auto* controller = raceView(host, static_cast<int>(state.range(1)), state);
+    if (!controller) return;
     if (!reflections) controller->setEnabled(false);
     for (int i = 0; i < 30; ++i) // the countdown's first half second: the jeep stands still
         host.frame(1.0f / 60.0f);
@@ -57,16 +61,9 @@ BENCHMARK(BM_RaceViewReflections)
 // reflections' cost in percent of the frame without them at the median and at the
 // tenth percentile (the quietest frames).
 void BM_ReflectionCostInterleaved(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
     offroad::GameHost host(offroad::bench::softwareFrameOptions());
-    eng::QualitySettings::of(host.engine())->setLevel(level);
-    host.engine().loadScene("1");
-    host.frame(1.0f / 60.0f);
-    auto* controller = host.engine().findComponent<offroad::CubemapController>();
-    if (!controller) {
-        state.SkipWithError("no reflection controller on the player's jeep");
-        return;
-    }
+    auto* controller = raceView(host, static_cast<int>(state.range(0)), state);
+    if (!controller) return;
     for (int i = 0; i < 30; ++i)
         host.frame(1.0f / 60.0f);
     constexpr int kTurn = 16;

@@ -105,9 +105,26 @@ const Mesh& rockShape(uint32_t variety, int detail) {
     return *(detail >= 2 ? coarse : rocks)[variety % rocks.size()];
 }
 
+// The shape numbers the detailed and the distant versions of a prop share.
+int pineTiers(uint32_t variety) {
+    return 3 + static_cast<int>(variety % 2);
+}
+float cactusHeight(uint32_t variety) {
+    return 2.8f + unit(variety, 3) * 1.2f;
+}
+Color bushLeaves(const BiomeLook& look, uint32_t variety) {
+    const Color c = vary(look.foliage[(variety + 1) % 3], variety, 0.12f) * 0.85f;
+    return {c.r, c.g, c.b, 1};
+}
+// A rock is flattened by this and sunk a third into the ground (0.2 m up from its
+// middle), so it sits rather than perches.
+Vec3 rockStretch(uint32_t variety) {
+    return {1.15f + unit(variety, 5) * 0.3f, 0.7f, 0.95f + unit(variety, 6) * 0.3f};
+}
+
 void pine(MeshBuilder& b, const BiomeLook& look, uint32_t variety, int detail) {
     b.setColor(look.trunk).cylinder({0, 0.9f, 0}, 0.2f, 1.8f, seg(6, detail), false);
-    const int tiers = 3 + static_cast<int>(variety % 2);
+    const int tiers = pineTiers(variety);
     const Color needles = vary(look.needles, variety, 0.12f);
     for (int k = 0; k < tiers; ++k) {
         float base = 1.2f + k * 1.3f, radius = 2.1f - k * 0.45f, height = 2.6f - k * 0.25f;
@@ -144,7 +161,7 @@ void deadTree(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t va
 
 void cactus(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t variety, int detail) {
     const Color skin = vary(look.cactus, variety, 0.1f);
-    const float tall = 2.8f + unit(variety, 3) * 1.2f;
+    const float tall = cactusHeight(variety);
     b.setColor(skin).cylinder({0, tall * 0.5f, 0}, 0.34f, tall, seg(8, detail), false);
     b.sphere({0, tall, 0}, 0.34f, seg(8, detail), seg(4, detail, 2));
     // Arms: out sideways, then up.
@@ -161,8 +178,7 @@ void cactus(MeshBuilder& b, const Mat4& at, const BiomeLook& look, uint32_t vari
 }
 
 void bush(MeshBuilder& b, const BiomeLook& look, uint32_t variety, int detail) {
-    const Color leaves = vary(look.foliage[(variety + 1) % 3], variety, 0.12f) * 0.85f;
-    b.setColor(Color{leaves.r, leaves.g, leaves.b, 1})
+    b.setColor(bushLeaves(look, variety))
         .sphere({0, 0.45f, 0}, 0.8f, seg(7, detail), seg(4, detail, 2));
     b.sphere({0.6f, 0.35f, 0.2f}, 0.6f, seg(6, detail), seg(4, detail, 2));
     b.sphere({-0.4f, 0.35f, -0.45f}, 0.55f, seg(6, detail), seg(4, detail, 2));
@@ -191,7 +207,7 @@ void distant(MeshBuilder& b, const Mat4& at, const Prop& prop, const BiomeLook& 
              uint32_t variety) {
     switch (prop.kind) {
     case Prop::Kind::Pine: {
-        const int tiers = 3 + static_cast<int>(variety % 2);
+        const int tiers = pineTiers(variety);
         const float top = 1.2f + (tiers - 1) * 1.3f + 2.6f - (tiers - 1) * 0.25f;
         const float height = top - 0.6f, radius = 2.1f;
         b.setColor(vary(look.needles, variety, 0.12f)).cone({0, 0.6f, 0}, radius, height, 3, false);
@@ -212,40 +228,27 @@ void distant(MeshBuilder& b, const Mat4& at, const Prop& prop, const BiomeLook& 
         b.setColor(vary(look.trunk, variety, 0.1f)).cone({0, 0, 0}, 0.4f, 5.5f, 3, false);
         break;
     case Prop::Kind::Cactus: {
-        const float tall = 2.8f + unit(variety, 3) * 1.2f;
+        const float tall = cactusHeight(variety);
         b.setColor(vary(look.cactus, variety, 0.1f))
             .cylinder({0, tall * 0.5f, 0}, 0.4f, tall, 3, false);
         break;
     }
-    case Prop::Kind::Bush: {
-        const Color leaves = vary(look.foliage[(variety + 1) % 3], variety, 0.12f) * 0.85f;
-        b.setColor(Color{leaves.r, leaves.g, leaves.b, 1}).sphere({0, 0.4f, 0}, 0.9f, 3, 2);
+    case Prop::Kind::Bush:
+        b.setColor(bushLeaves(look, variety)).sphere({0, 0.4f, 0}, 0.9f, 3, 2);
         break;
-    }
-    case Prop::Kind::Rock: {
-        Vec3 stretch{1.15f + unit(variety, 5) * 0.3f, 0.7f, 0.95f + unit(variety, 6) * 0.3f};
-        b.setTransform(at * Mat4::trs({0, 0.2f, 0}, Quat::identity(), stretch))
+    case Prop::Kind::Rock:
+        b.setTransform(at * Mat4::trs({0, 0.2f, 0}, Quat::identity(), rockStretch(variety)))
             .setColor(look.snowOnTrees ? kSnowCap : vary(look.stone, variety, 0.1f))
             .sphere({0, 0, 0}, 1.1f, 4, 2);
         break;
-    }
     case Prop::Kind::Flag:
     case Prop::Kind::Post:
         break;
     }
 }
 
-} // namespace
-
-void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
-                 int detail) {
-    const Mat4 at = Mat4::trs(prop.position, Quat::euler(0, prop.yaw, 0), Vec3::one() * prop.scale);
-    b.setTransform(at);
-    if (detail >= kDistantDetail) {
-        distant(b, at, prop, look, variety);
-        b.setTransform(Mat4::identity());
-        return;
-    }
+void detailed(MeshBuilder& b, const Mat4& at, const Prop& prop, const BiomeLook& look,
+              uint32_t variety, int detail) {
     switch (prop.kind) {
     case Prop::Kind::Pine:
         pine(b, look, variety, detail);
@@ -263,9 +266,8 @@ void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32
         bush(b, look, variety, detail);
         break;
     case Prop::Kind::Rock: {
-        // Flattened and sunk a third into the ground, so it sits rather than perches.
-        Vec3 stretch{1.15f + unit(variety, 5) * 0.3f, 0.7f, 0.95f + unit(variety, 6) * 0.3f};
-        Mat4 m = Mat4::trs({0, 0.2f, 0}, Quat::identity(), stretch);
+        const Vec3 stretch = rockStretch(variety);
+        const Mat4 m = Mat4::trs({0, 0.2f, 0}, Quat::identity(), stretch);
         b.setColor(vary(look.stone, variety, 0.1f)).append(rockShape(variety, detail), m);
         if (look.snowOnTrees)
             b.setColor(kSnowCap).append(
@@ -280,6 +282,18 @@ void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32
         post(b, detail);
         break;
     }
+}
+
+} // namespace
+
+void addPropMesh(MeshBuilder& b, const Prop& prop, const BiomeLook& look, uint32_t variety,
+                 int detail) {
+    const Mat4 at = Mat4::trs(prop.position, Quat::euler(0, prop.yaw, 0), Vec3::one() * prop.scale);
+    b.setTransform(at);
+    if (detail >= kDistantDetail)
+        distant(b, at, prop, look, variety);
+    else
+        detailed(b, at, prop, look, variety, detail);
     b.setTransform(Mat4::identity());
 }
 

@@ -81,10 +81,6 @@ vec4 surfaceColor() {
 }
 )";
 
-// After the other opaque geometry: the ground fills most of the screen, and the jeeps
-// and props standing on it hide some of its pixels from its costlier shader.
-constexpr int kGroundQueue = kQueueGeometry + 50;
-
 std::shared_ptr<Shader> terrainShader(bool fifthGrain) {
     const char* name = fifthGrain ? kShaderName : kFourGrainShaderName;
     if (auto s = Shader::find(name)) return s;
