@@ -106,6 +106,11 @@ void CubemapController::onEnable() {
     rtEncode->setName("rtEncode");
     rtBlurHdr->setName("rtBlurHdr");
     rtBlurEncode->setName("rtBlurEncode");
+    // The capture and its encoding are only ever read texel for texel (same size, the
+    // whole target), where a nearest read gives what a filtered one would, at half of
+    // a software renderer's cost.
+    rtHdr->filter = eng::Texture::Filter::Point;
+    rtEncode->filter = eng::Texture::Filter::Point;
 
     eng::Object* capture = hiddenChild(*this, "cubemapCamera_");
     eng::Camera* cam = capture->addComponent<eng::Camera>();
