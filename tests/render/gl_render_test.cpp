@@ -4,6 +4,7 @@
 #include "support/temp_file.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/graphics.h"
 #include "platform/render/image.h"
 #include "platform/render/immediate.h"
@@ -148,6 +149,31 @@ TEST_F(GlRender, TheSunCastsAShadowFromQualityThreeUp) {
     EXPECT_LT(dark, 0.7f * lit) << "no shadow under the box";
     EXPECT_NEAR(luminance(patch(shadowed, aside, 3)), luminance(patch(flat, aside, 3)), 0.05f)
         << "shadow where the box is not";
+}
+
+// The software rasteriser is handed the frame in batches whose size follows its
+// threads: every size, down to a flush after each draw, gives the same picture.
+TEST_F(GlRender, ThePictureIsTheSameHoweverTheWorkIsBatched) {
+    using Batch = eng::GlRenderer::SoftwareBatch;
+    auto* gl = dynamic_cast<eng::GlRenderer*>(&render().renderer());
+    ASSERT_NE(gl, nullptr);
+    for (int threads : {0, 1, 2, 15, 64}) {
+        Batch b = eng::GlRenderer::softwareBatchFor(threads);
+        EXPECT_GE(b.triangles, 6000) << threads << " threads";
+        EXPECT_GE(b.draws, 16) << threads << " threads";
+    }
+    EXPECT_GT(eng::GlRenderer::softwareBatchFor(15).triangles,
+              eng::GlRenderer::softwareBatchFor(2).triangles);
+
+    loadInline(kTestWorld);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (Batch b : {Batch{1, 1}, Batch{6000, 16}, Batch{1 << 30, 1 << 30}}) {
+        gl->setSoftwareBatch(b);
+        step(2);
+        pictures.push_back(shot("render_test_batch.png").rgba);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "a flush after every draw changed the picture";
+    EXPECT_TRUE(pictures[2] == pictures[1]) << "one batch for the frame changed the picture";
 }
 
 // Paints a texture over the top left 40x40 pixels after the camera rendered.

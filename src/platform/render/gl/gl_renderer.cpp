@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace eng {
 
@@ -52,6 +53,12 @@ bool hasExtension(const std::string& name) {
         if (e && name == e) return true;
     }
     return false;
+}
+
+// The threads llvmpipe draws with: LP_NUM_THREADS, else one a core.
+int softwareRasterThreads() {
+    if (const char* n = std::getenv("LP_NUM_THREADS")) return std::max(0, std::atoi(n));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace
@@ -118,6 +125,7 @@ void GlRenderer::detectCapabilities() {
     caps_.softwareRenderer = dev.find("llvmpipe") != std::string::npos ||
                              dev.find("softpipe") != std::string::npos ||
                              dev.find("SwiftShader") != std::string::npos;
+    batch_ = softwareBatchFor(softwareRasterThreads());
 }
 
 // ---------------------------------------------------------------- frame
@@ -599,14 +607,22 @@ void GlRenderer::drawList(const std::vector<DrawItem>& items) {
     }
 }
 
+GlRenderer::SoftwareBatch GlRenderer::softwareBatchFor(int rasterThreads) {
+    // Two threads draw a batch of 6000 triangles in about the time it takes to submit
+    // the next one. Each batch costs llvmpipe a wake-up and two gatherings of all its
+    // threads (about 25 us a thread on a virtual machine), while the batch's own pixel
+    // work shrinks with more threads: so the batch grows with the threads.
+    int scale = std::max(1, rasterThreads / 2);
+    return {6000 * scale, 16 * scale};
+}
+
 void GlRenderer::paceSoftwareRasteriser(int triangles) {
     // A software rasteriser starts drawing a batch only when it is flushed; handing it
     // work every few thousand triangles lets its threads draw while we go on
     // submitting (about a third off the frame time on llvmpipe). A GPU needs no help.
-    constexpr int kTrianglesPerBatch = 6000, kDrawsPerBatch = 16;
     if (!caps_.softwareRenderer) return;
     pendingTriangles_ += triangles;
-    if (pendingTriangles_ >= kTrianglesPerBatch || ++pendingDraws_ >= kDrawsPerBatch) {
+    if (pendingTriangles_ >= batch_.triangles || ++pendingDraws_ >= batch_.draws) {
         Flush();
         pendingTriangles_ = pendingDraws_ = 0;
     }

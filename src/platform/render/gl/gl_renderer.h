@@ -45,6 +45,17 @@ public:
     // is set (to the number of warm-up frames left out), every change of pass waits
     // for the driver, and the renderer prints each pass's milliseconds per frame at
     // exit: "submit" on our thread, "drain" the driver's threads finishing the work.
+    // How much a software rasteriser is handed at a time (see paceSoftwareRasteriser):
+    // a flush every `triangles` triangles or `draws` draws, whichever comes first.
+    struct SoftwareBatch {
+        int triangles = 6000, draws = 16;
+    };
+    // The default scales with the rasteriser's threads: llvmpipe wakes and gathers every
+    // thread for each batch, so with many threads fewer, larger batches win.
+    static SoftwareBatch softwareBatchFor(int rasterThreads);
+    void setSoftwareBatch(SoftwareBatch b) { batch_ = b; }
+    SoftwareBatch softwareBatch() const { return batch_; }
+
     enum class Pass {
         Shadow,
         Opaque,
@@ -127,6 +138,7 @@ private:
     std::shared_ptr<CubeTexture> whiteCube_;
     std::unique_ptr<GlShadowMap> shadowMap_;
     int pendingTriangles_ = 0, pendingDraws_ = 0; // submitted since the last flush
+    SoftwareBatch batch_;
     std::vector<std::shared_ptr<RenderTexture>> scratch_;
     PassClock clock_;
     bool inReflection_ = false;  // the view being drawn goes into a texture (reflection captures)
