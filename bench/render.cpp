@@ -3,10 +3,16 @@
 //   BM_ReferenceScene/Q  a 256x256 m terrain, 10 jeeps, 100 trees, sky and the sun's
 //                        shadows, at quality level Q (3 is the goal: 30 fps or more)
 //   BM_EmptyFrame        the floor: one camera clearing to a colour, nothing drawn
+//   BM_DependentPasses/S twenty copies between two SxS render textures, each reading
+//                        the one before (as reflection and blur passes do): the
+//                        driver's cost of a pass, which on llvmpipe grows with its
+//                        threads (LP_NUM_THREADS=15 to see the machine's all) however
+//                        small the pass
 // Each reports median and 95th percentile frame time (ms), fps from the median, and
 // draw calls and triangles per frame.
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics.h"
 #include "platform/render/install_render.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -15,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/static_batch.h"
 #include "platform/store/memory_store.h"
 
@@ -25,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -215,6 +223,34 @@ void BM_EmptyFrame(benchmark::State& state) {
     runFrames(state, w);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DependentPasses(benchmark::State& state) {
+    RenderWorld w(3, true);
+    if (w.render->isNullBackend()) {
+        state.SkipWithError("no OpenGL ES 3.0");
+        return;
+    }
+    const int size = static_cast<int>(state.range(0));
+    using Format = eng::RenderTextureFormat;
+    auto a = std::make_shared<eng::RenderTexture>(size, size, 0, Format::ARGB32);
+    auto b = std::make_shared<eng::RenderTexture>(size, size, 0, Format::ARGB32);
+    auto copy = eng::Material::create("blit");
+    constexpr int kPasses = 20;
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPasses; ++i)
+            eng::Graphics::blit(w.engine, (i % 2 ? b : a).get(), (i % 2 ? a : b).get(), copy.get());
+        w.render->renderer().finish();
+        auto t1 = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kPasses);
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["us_per_pass"] = us[us.size() / 2];
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "?"));
+}
+BENCHMARK(BM_DependentPasses)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
