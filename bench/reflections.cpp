@@ -12,8 +12,6 @@
 
 #include "software_frame.h"
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -66,27 +64,12 @@ void BM_ReflectionCostInterleaved(benchmark::State& state) {
     if (!controller) return;
     for (int i = 0; i < 30; ++i)
         host.frame(1.0f / 60.0f);
-    constexpr int kTurn = 16;
-    std::vector<double> off, on;
-    for (auto _ : state) {
-        for (bool reflections : {false, true}) {
-            controller->setEnabled(reflections);
-            host.frame(1.0f / 60.0f); // the switch's own frame (allocation, first faces)
-            for (int i = 0; i < kTurn; ++i) {
-                auto start = std::chrono::steady_clock::now();
-                host.frame(1.0f / 60.0f);
-                std::chrono::duration<double, std::milli> took =
-                    std::chrono::steady_clock::now() - start;
-                (reflections ? on : off).push_back(took.count());
-            }
-        }
-    }
-    auto at = [](std::vector<double> v, double q) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-    };
-    const double offMedian = at(off, 0.5), onMedian = at(on, 0.5);
-    const double offQuiet = at(off, 0.1), onQuiet = at(on, 0.1);
+    using offroad::bench::quantile;
+    auto turns = offroad::bench::takeTurns(state, host, 16, [&](bool reflections) {
+        controller->setEnabled(reflections); // its first frame allocates and draws faces
+    });
+    const double offMedian = quantile(turns.first, 0.5), onMedian = quantile(turns.second, 0.5);
+    const double offQuiet = quantile(turns.first, 0.1), onQuiet = quantile(turns.second, 0.1);
     state.counters["off_ms"] = offMedian;
     state.counters["on_ms"] = onMedian;
     state.counters["cost_pct"] = offMedian > 0 ? 100.0 * (onMedian / offMedian - 1.0) : 0.0;

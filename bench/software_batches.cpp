@@ -13,7 +13,6 @@
 #include "software_frame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@ namespace {
 
 const char* const kScenes[] = {"8", "landscape"};
 constexpr int kGood = 3;
-
-double at(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-}
 
 void BM_SoftwareBatchInterleaved(benchmark::State& state) {
     offroad::GameHost host(offroad::bench::softwareFrameOptions());
@@ -37,23 +31,12 @@ void BM_SoftwareBatchInterleaved(benchmark::State& state) {
         host.frame(1.0f / 60.0f);
     const eng::GlRenderer::SoftwareBatch tuned = gl->softwareBatch();
     const eng::GlRenderer::SoftwareBatch fixed = eng::GlRenderer::softwareBatchFor(2);
-    constexpr int kTurn = 16;
-    std::vector<double> fixedMs, tunedMs;
-    for (auto _ : state) {
-        for (bool useTuned : {false, true}) {
-            gl->setSoftwareBatch(useTuned ? tuned : fixed);
-            host.frame(1.0f / 60.0f); // the frame in flight still had the other size
-            for (int i = 0; i < kTurn; ++i) {
-                auto start = std::chrono::steady_clock::now();
-                host.frame(1.0f / 60.0f);
-                std::chrono::duration<double, std::milli> took =
-                    std::chrono::steady_clock::now() - start;
-                (useTuned ? tunedMs : fixedMs).push_back(took.count());
-            }
-        }
-    }
-    const double fixedMedian = at(fixedMs, 0.5), tunedMedian = at(tunedMs, 0.5);
-    const double fixedQuiet = at(fixedMs, 0.1), tunedQuiet = at(tunedMs, 0.1);
+    using offroad::bench::quantile;
+    auto turns = offroad::bench::takeTurns(
+        state, host, 16, [&](bool useTuned) { gl->setSoftwareBatch(useTuned ? tuned : fixed); });
+    const double fixedMedian = quantile(turns.first, 0.5),
+                 tunedMedian = quantile(turns.second, 0.5);
+    const double fixedQuiet = quantile(turns.first, 0.1), tunedQuiet = quantile(turns.second, 0.1);
     state.counters["fixed_ms"] = fixedMedian;
     state.counters["tuned_ms"] = tunedMedian;
     state.counters["gain_pct"] = tunedMedian > 0 ? 100.0 * (fixedMedian / tunedMedian - 1.0) : 0;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -38,6 +39,37 @@ void frameTimeRuns(benchmark::internal::Benchmark* b) {
             "min",
             [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
         ->ReportAggregatesOnly(true);
+}
+
+// The q-th quantile of a sample (0.5 the median), 0 for none.
+inline double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// Frame times (ms) of two settings of one running game taking turns every `turn` frames,
+// so that a burst of load on a shared machine falls on both. `use(second)` switches;
+// the frame after a switch is left out (the one in flight still had the other setting).
+struct TakingTurns {
+    std::vector<double> first, second;
+};
+template <class Use>
+TakingTurns takeTurns(benchmark::State& state, GameHost& host, int turn, Use use) {
+    TakingTurns t;
+    for (auto _ : state) {
+        for (bool second : {false, true}) {
+            use(second);
+            host.frame(1.0f / 60.0f);
+            for (int i = 0; i < turn; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                host.frame(1.0f / 60.0f);
+                std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - start;
+                (second ? t.second : t.first).push_back(took.count());
+            }
+        }
+    }
+    return t;
 }
 
 } // namespace offroad::bench
