@@ -55,10 +55,12 @@ bool hasExtension(const std::string& name) {
     return false;
 }
 
-// The threads llvmpipe draws with: LP_NUM_THREADS, else one a core.
+// The threads llvmpipe draws with: LP_NUM_THREADS, else one a core; counted up to 16
+// (its limit in older versions), since by then a view is only a few batches anyway.
 int softwareRasterThreads() {
-    if (const char* n = std::getenv("LP_NUM_THREADS")) return std::max(0, std::atoi(n));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    constexpr int kMost = 16;
+    if (const char* n = std::getenv("LP_NUM_THREADS")) return std::clamp(std::atoi(n), 0, kMost);
+    return std::min(kMost, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
 } // namespace
