@@ -8,16 +8,20 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shader.h"
+#include "platform/render/view_builder.h"
 #include "support/scene_fixture.h"
 #include "vehicles/map_bounds.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace offroad;
 using offroad::testing::SceneFixture;
@@ -164,9 +168,15 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
         int last = full.triangleCount();
         float lastDistance = 0;
         for (const eng::MeshLod& lod : r->lods) {
-            // Fewer triangles farther away, over the same square (skirts hang below).
+            // Fewer triangles farther away, over the same square (skirts hang below);
+            // at the coarsest step a far group draws it (see below).
             EXPECT_LT(lod.mesh->triangleCount(), last);
             EXPECT_GT(lod.distance, lastDistance);
+            if (lod.mesh->triangleCount() == 0) {
+                EXPECT_EQ(&lod, &r->lods.back()) << t->object().name();
+                EXPECT_TRUE(r->lodBounds.has_value()) << t->object().name();
+                continue;
+            }
             EXPECT_NEAR(lod.mesh->bounds().min().x, full.bounds().min().x, 1e-3f);
             EXPECT_NEAR(lod.mesh->bounds().max().z, full.bounds().max().z, 1e-3f);
             EXPECT_NEAR(lod.mesh->bounds().max().y, full.bounds().max().y, 2.0f);
@@ -197,6 +207,67 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
     }
     EXPECT_GT(chunks, 1);
     EXPECT_GT(batches, 0);
+}
+
+// Far away a square of ground chunks draws as one mesh: at every distance either the
+// chunks in view draw themselves or their group draws, never both and never neither.
+TEST_F(LocationBuilderTest, FarGroundGroupsStandInForTheirChunksAtEveryDistance) {
+    eng::Transform& far = find("Location/TerrainFar")->transform();
+    ASSERT_FALSE(far.children().empty());
+    auto* group = far.children()[0]->object().getComponent<eng::MeshRenderer>();
+    ASSERT_NE(group, nullptr);
+    const eng::Mesh& merged = *group->object().getComponent<eng::MeshFilter>()->mesh;
+    std::vector<eng::MeshRenderer*> chunks;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children())
+        chunks.push_back(t->object().getComponent<eng::MeshRenderer>());
+    // One draw for the whole square, at the chunks' coarsest step: fewer triangles than
+    // their coarsest levels together, over the same ground.
+    int coarsest = 0;
+    for (eng::MeshRenderer* c : chunks) {
+        ASSERT_GE(c->lods.size(), 2u);
+        coarsest += c->lods[c->lods.size() - 2].mesh->triangleCount();
+    }
+    EXPECT_GT(merged.triangleCount(), 0);
+    EXPECT_LT(merged.triangleCount(), 2 * coarsest);
+
+    auto* camObj = engine().createObject("Cam");
+    auto* cam = camObj->addComponent<eng::Camera>();
+    cam->farClipPlane = 2000;
+    const eng::Bounds ground = group->worldBounds();
+    int groupDrawn = 0, chunksDrawn = 0;
+    for (float back : {0.0f, 150.0f, 300.0f, 330.0f, 345.0f, 360.0f, 420.0f, 700.0f}) {
+        // Looking at the middle of the ground from `back` metres beyond its edge.
+        eng::Vec3 at = ground.center + eng::Vec3{0, 40, -(ground.extents.z + back)};
+        camObj->transform().setPosition(at);
+        camObj->transform().lookAt(ground.center);
+        eng::ViewRequest rq;
+        rq.camera = cam;
+        rq.targetWidth = 640;
+        rq.targetHeight = 360;
+        rq.frame = static_cast<long>(back) + 10;
+        eng::ViewSetup v = eng::buildView(engine(), rq);
+        auto drawn = [&](const eng::MeshRenderer* r) {
+            return std::any_of(v.opaque.begin(), v.opaque.end(),
+                               [&](const eng::DrawItem& d) { return d.object == &r->object(); });
+        };
+        bool groupDraws = drawn(group);
+        int inView = 0, drawing = 0;
+        for (eng::MeshRenderer* c : chunks) {
+            if (c->lastRenderedFrame != rq.frame) continue; // outside the view
+            ++inView;
+            drawing += drawn(c);
+        }
+        SCOPED_TRACE("metres back " + std::to_string(back));
+        ASSERT_GT(inView, 0);
+        if (groupDraws)
+            EXPECT_EQ(drawing, 0) << "the chunks and their far group both draw";
+        else
+            EXPECT_EQ(drawing, inView) << "chunks in view draw nothing without their group";
+        groupDrawn += groupDraws;
+        chunksDrawn += !groupDraws;
+    }
+    EXPECT_GT(groupDrawn, 0);
+    EXPECT_GT(chunksDrawn, 0);
 }
 
 class GroundGrains : public SceneFixture {};

@@ -189,8 +189,9 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
     // its lookup.
     std::shared_ptr<Material> fourGrains =
         grains.fifth >= 0 ? withoutFifthGrain(*material) : material;
+    TerrainMeshes ground = buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains);
     int k = 0;
-    for (auto& meshes : buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains)) {
+    for (auto& meshes : ground.chunks) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
         // Drawn only: the collider has its own grid.
         meshes.full->setUploadOnly(true);
@@ -198,7 +199,22 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
             lod.mesh->setUploadOnly(true);
         addMesh(*chunk, std::move(meshes.full), meshes.usesFifthGrain ? material : fourGrains,
                 false);
-        chunk->getComponent<MeshRenderer>()->lods = std::move(meshes.lods);
+        auto* r = chunk->getComponent<MeshRenderer>();
+        r->lods = std::move(meshes.lods);
+        if (meshes.farGroup >= 0)
+            r->lodBounds = ground.farGroups[static_cast<size_t>(meshes.farGroup)].lodBounds;
+    }
+    // Beside the chunks, in the same frame: the far groups that stand in for them.
+    Object* far = child("TerrainFar");
+    far->transform().setLocalPosition(g.origin);
+    k = 0;
+    for (auto& group : ground.farGroups) {
+        Object* o = child("TerrainFarGroup" + std::to_string(k++), &far->transform());
+        group.mesh->setUploadOnly(true);
+        addMesh(*o, group.mesh, group.usesFifthGrain ? material : fourGrains, false);
+        auto* r = o->getComponent<MeshRenderer>();
+        r->lods = std::move(group.lods);
+        r->lodBounds = group.lodBounds;
     }
 }
 

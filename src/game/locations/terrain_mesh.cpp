@@ -171,15 +171,24 @@ GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
     return layout;
 }
 
-std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& g,
-                                                   const BiomeLook& look, uint32_t seed,
-                                                   const GrainLayout& layout, int cellsPerChunk) {
-    std::vector<TerrainChunkMeshes> out;
+TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
+                                 const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup) {
+    TerrainMeshes out;
     const int n = g.resolution;
     if (n < 2) return out;
     const SampleLook s = lookOfSamples(g, look, seed, layout);
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
+    // The coarsest step a chunk has, which a far group takes over.
+    int levels = 0;
+    for (const TerrainLodStep& lod : kTerrainLods)
+        if (lod.step < per) ++levels;
+    const bool grouped = chunksPerGroup > 1 && levels > 0 && chunks > 1;
+    const int groupSide = grouped ? (chunks + chunksPerGroup - 1) / chunksPerGroup : 0;
+    const auto skirtOf = [&](int step) { return 1.0f + static_cast<float>(step) * g.cellSize; };
+    auto handedOver = std::make_shared<Mesh>();
+    handedOver->setName("terrain_handed_over");
+    out.farGroups.resize(static_cast<size_t>(groupSide) * groupSide);
     for (int cz = 0; cz < chunks; ++cz)
         for (int cx = 0; cx < chunks; ++cx) {
             const int x0 = cx * per, z0 = cz * per;
@@ -190,15 +199,38 @@ std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& g,
             const auto& w = chunk.full->uv2();
             chunk.usesFifthGrain =
                 std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
-            for (const TerrainLodStep& lod : kTerrainLods) {
-                if (lod.step >= per) break;
+            for (int i = 0; i < levels; ++i) {
+                const TerrainLodStep& lod = kTerrainLods[i];
+                if (grouped && i == levels - 1) {
+                    chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
+                    chunk.lods.push_back({handedOver, lod.distance, true});
+                    TerrainFarGroup& group = out.farGroups[static_cast<size_t>(chunk.farGroup)];
+                    if (group.lods.empty()) // the group's first chunk
+                        group.lodBounds = chunk.full->bounds();
+                    group.lodBounds.encapsulate(chunk.full->bounds());
+                    group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
+                    group.lods = {{handedOver, 0, true},
+                                  {nullptr, lod.distance, true}}; // mesh below
+                    continue;
+                }
                 // Deep enough to cover the largest height error of the coarser grid.
-                float skirt = 1.0f + lod.step * g.cellSize;
-                chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirt,
+                chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirtOf(lod.step),
                                                 name + "_lod" + std::to_string(lod.step)),
                                       lod.distance});
             }
-            out.push_back(std::move(chunk));
+            out.chunks.push_back(std::move(chunk));
+        }
+    if (!grouped) return out;
+    const int farStep = kTerrainLods[levels - 1].step;
+    const int side = per * chunksPerGroup;
+    for (int gz = 0; gz < groupSide; ++gz)
+        for (int gx = 0; gx < groupSide; ++gx) {
+            TerrainFarGroup& group = out.farGroups[static_cast<size_t>(gz) * groupSide + gx];
+            const int x0 = gx * side, z0 = gz * side;
+            const int x1 = std::min(cells, x0 + side), z1 = std::min(cells, z0 + side);
+            group.mesh = chunkMesh(g, s, x0, z0, x1, z1, farStep, skirtOf(farStep),
+                                   "terrain_far_" + std::to_string(gx) + "_" + std::to_string(gz));
+            group.lods[1].mesh = group.mesh;
         }
     return out;
 }

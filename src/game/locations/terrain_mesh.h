@@ -26,8 +26,25 @@ inline constexpr TerrainLodStep kTerrainLods[] = {{2, 70}, {4, 160}, {8, 340}};
 // One chunk: the mesh at every sample and its coarser versions, far to farther.
 struct TerrainChunkMeshes {
     std::shared_ptr<eng::Mesh> full;
-    std::vector<eng::MeshLod> lods;
-    bool usesFifthGrain = false; // some vertex has weight in the layout's fifth slot
+    std::vector<eng::MeshLod> lods; // the last one empty when the chunk is in a far group
+    bool usesFifthGrain = false;    // some vertex has weight in the layout's fifth slot
+    int farGroup = -1;              // which of the far groups draws it at its coarsest
+};
+
+// At the coarsest step a square of chunks draws as one mesh: one call instead of up
+// to sixteen, most of the ground in view being far away. The group and its chunks
+// measure the hand-over to the same bounds, so exactly one of the two draws; the
+// chunks' finer levels keep measuring to their own.
+struct TerrainFarGroup {
+    std::shared_ptr<eng::Mesh> mesh; // the coarsest step over the whole group, with skirts
+    std::vector<eng::MeshLod> lods;  // nothing nearer than the coarsest step's distance
+    eng::Bounds lodBounds;           // the group's ground, in the terrain's frame
+    bool usesFifthGrain = false;
+};
+
+struct TerrainMeshes {
+    std::vector<TerrainChunkMeshes> chunks;
+    std::vector<TerrainFarGroup> farGroups;
 };
 
 // Which detail slots a location's ground grain texture holds, a channel each:
@@ -45,10 +62,10 @@ GrainLayout grainLayoutOf(const GeneratedLocation& location, const BiomeLook& lo
 // sample (0, 0) at the origin. Vertex colours carry the ground's tint (blended
 // between materials, with patches of lighter and darker ground), the texture
 // coordinates the detail weights the terrain material expects: uv channels 1 and 2,
-// uv2 channel 3 and the fifth slot.
-std::vector<TerrainChunkMeshes> buildTerrainMeshes(const GeneratedLocation& location,
-                                                   const BiomeLook& look, uint32_t seed,
-                                                   const GrainLayout& layout = {},
-                                                   int cellsPerChunk = 32);
+// uv2 channel 3 and the fifth slot. Squares of `chunksPerGroup` chunks a side hand
+// their coarsest step over to a far group (0: no groups).
+TerrainMeshes buildTerrainMeshes(const GeneratedLocation& location, const BiomeLook& look,
+                                 uint32_t seed, const GrainLayout& layout = {},
+                                 int cellsPerChunk = 32, int chunksPerGroup = 4);
 
 } // namespace offroad

@@ -51,10 +51,12 @@ Bounds MeshRenderer::worldBounds() const {
     return mf->mesh->bounds().transformed(transform().localToWorldMatrix());
 }
 
-const Mesh* MeshRenderer::meshAt(const Mesh& full, float distance, float lodBias) const {
+const Mesh* MeshRenderer::meshAt(const Mesh& full, float distance, float lodBias,
+                                 float lodBoundsDistance) const {
     const Mesh* m = &full;
     for (const MeshLod& l : lods)
-        if (l.mesh && distance >= l.distance * lodBias) m = l.mesh.get();
+        if (l.mesh && (l.byLodBounds ? lodBoundsDistance : distance) >= l.distance * lodBias)
+            m = l.mesh.get();
     return m;
 }
 

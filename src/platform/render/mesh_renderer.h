@@ -4,6 +4,7 @@
 #include "platform/render/bounds.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -19,6 +20,9 @@ class Mesh;
 struct MeshLod {
     std::shared_ptr<Mesh> mesh;
     float distance = 0; // metres from the camera to the mesh's bounds, times the quality's lodBias
+    // Measured to the renderer's lodBounds instead: pieces that change level together
+    // (a group of ground chunks and the one far mesh that stands in for all of them).
+    bool byLodBounds = false;
 };
 
 // Draws its object's MeshFilter mesh: submesh i with material i (the last material
@@ -30,9 +34,16 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     std::vector<MeshLod> lods; // by increasing distance
+    // In the object's own frame: what the levels marked byLodBounds measure to.
+    std::optional<Bounds> lodBounds;
 
-    // The mesh to draw at this distance (metres to the bounds) and LOD bias.
-    const Mesh* meshAt(const Mesh& full, float distance, float lodBias) const;
+    // The mesh to draw at this distance (metres to the bounds; `lodBoundsDistance` to
+    // lodBounds) and LOD bias.
+    const Mesh* meshAt(const Mesh& full, float distance, float lodBias) const {
+        return meshAt(full, distance, lodBias, distance);
+    }
+    const Mesh* meshAt(const Mesh& full, float distance, float lodBias,
+                       float lodBoundsDistance) const;
 
     static void describe(Fields<MeshRenderer>& f);
 

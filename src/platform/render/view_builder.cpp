@@ -222,16 +222,23 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
                      !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
         if (!inView && !casts) continue;
         // Metres from the camera to the nearest point of the bounds.
-        Vec3 lo = wb.min(), hi = wb.max(), p = v.cameraPos;
-        Vec3 nearest{clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)};
-        float nearDist = distance(nearest, p);
+        auto nearestDistance = [p = v.cameraPos](const Bounds& b) {
+            Vec3 lo = b.min(), hi = b.max();
+            return distance(
+                {clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)}, p);
+        };
+        float nearDist = nearestDistance(wb);
+        const Bounds lb = mr->lodBounds ? mr->lodBounds->transformed(model) : wb;
+        float lbNear = mr->lodBounds ? nearestDistance(lb) : nearDist;
         // A cheap capture (vertex-lit) picks the level by the distance to the middle of
         // the bounds: the large ground pieces around it take a coarser one.
         float lodDistance = (v.vertexLit ? dist : nearDist) * detailScale;
-        const Mesh& drawn = *mr->meshAt(mesh, lodDistance, rq.quality.lodBias);
+        float lbDistance = (v.vertexLit ? distance(lb.center, v.cameraPos) : lbNear) * detailScale;
+        const Mesh& drawn = *mr->meshAt(mesh, lodDistance, rq.quality.lodBias, lbDistance);
         // A shadow shows the outline alone, softened by the map's texels: casters take
         // the detail of a view from farther away.
-        const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias);
+        const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias,
+                                         lbNear * kCasterLodScale);
         // Shadows end at the shadow distance: what lies wholly beyond skips the lookups.
         bool inShadowRange = sh.enabled && nearDist < sh.distance;
         Mat4 normal = normalMatrixOf(model);
