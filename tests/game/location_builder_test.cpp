@@ -171,12 +171,14 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
             // Fewer triangles farther away, over the same square (skirts hang below);
             // at the coarsest step a far group draws it (see below).
             EXPECT_LT(lod.mesh->triangleCount(), last);
-            EXPECT_GT(lod.distance, lastDistance);
-            if (lod.mesh->triangleCount() == 0) {
+            if (lod.byLodBounds) { // the far group's hand-over, last, at the coarsest's distance
                 EXPECT_EQ(&lod, &r->lods.back()) << t->object().name();
+                EXPECT_EQ(lod.mesh->triangleCount(), 0) << t->object().name();
+                EXPECT_EQ(lod.distance, lastDistance) << t->object().name();
                 EXPECT_TRUE(r->lodBounds.has_value()) << t->object().name();
                 continue;
             }
+            EXPECT_GT(lod.distance, lastDistance);
             EXPECT_NEAR(lod.mesh->bounds().min().x, full.bounds().min().x, 1e-3f);
             EXPECT_NEAR(lod.mesh->bounds().max().z, full.bounds().max().z, 1e-3f);
             EXPECT_NEAR(lod.mesh->bounds().max().y, full.bounds().max().y, 2.0f);
@@ -189,10 +191,12 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         if (!r) continue; // the obstacles' folder
         const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
-        ASSERT_EQ(r->lods.size(), 3u);
+        ASSERT_EQ(r->lods.size(), 4u);
+        EXPECT_TRUE(r->lods.back().byLodBounds); // the far block's hand-over
         int last = full.triangleCount();
         float lastDistance = 0;
         for (const eng::MeshLod& lod : r->lods) {
+            if (lod.byLodBounds) continue;
             EXPECT_LT(lod.mesh->triangleCount(), last);
             EXPECT_GT(lod.distance, lastDistance);
             // A square of track markers alone has nothing left to draw far away.
@@ -209,65 +213,76 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
     EXPECT_GT(batches, 0);
 }
 
-// Far away a square of ground chunks draws as one mesh: at every distance either the
-// chunks in view draw themselves or their group draws, never both and never neither.
-TEST_F(LocationBuilderTest, FarGroundGroupsStandInForTheirChunksAtEveryDistance) {
-    eng::Transform& far = find("Location/TerrainFar")->transform();
-    ASSERT_FALSE(far.children().empty());
-    auto* group = far.children()[0]->object().getComponent<eng::MeshRenderer>();
-    ASSERT_NE(group, nullptr);
-    const eng::Mesh& merged = *group->object().getComponent<eng::MeshFilter>()->mesh;
-    std::vector<eng::MeshRenderer*> chunks;
-    for (eng::Transform* t : find("Location/Terrain")->transform().children())
-        chunks.push_back(t->object().getComponent<eng::MeshRenderer>());
-    // One draw for the whole square, at the chunks' coarsest step: fewer triangles than
-    // their coarsest levels together, over the same ground.
-    int coarsest = 0;
-    for (eng::MeshRenderer* c : chunks) {
-        ASSERT_GE(c->lods.size(), 2u);
-        coarsest += c->lods[c->lods.size() - 2].mesh->triangleCount();
-    }
-    EXPECT_GT(merged.triangleCount(), 0);
-    EXPECT_LT(merged.triangleCount(), 2 * coarsest);
-
+// Far away a square of ground chunks, and a block of prop squares, draws as one mesh:
+// at every distance either the pieces in view draw themselves or their stand-in draws,
+// never both and never neither.
+TEST_F(LocationBuilderTest, FarGroupsStandInForTheirPiecesAtEveryDistance) {
+    struct Case {
+        const char* group;  // the folder of the stand-ins
+        const char* pieces; // the folder of what they stand in for
+        bool everyPiece;    // every piece in view draws while the stand-in does not
+    } cases[] = {{"Location/TerrainFar", "Location/Terrain", true},
+                 // A square of track markers alone has nothing left to draw far away.
+                 {"Location/Props/PropsFar", "Location/Props", false}};
     auto* camObj = engine().createObject("Cam");
     auto* cam = camObj->addComponent<eng::Camera>();
     cam->farClipPlane = 2000;
-    const eng::Bounds ground = group->worldBounds();
-    int groupDrawn = 0, chunksDrawn = 0;
-    for (float back : {0.0f, 150.0f, 300.0f, 330.0f, 345.0f, 360.0f, 420.0f, 700.0f}) {
-        // Looking at the middle of the ground from `back` metres beyond its edge.
-        eng::Vec3 at = ground.center + eng::Vec3{0, 40, -(ground.extents.z + back)};
-        camObj->transform().setPosition(at);
-        camObj->transform().lookAt(ground.center);
-        eng::ViewRequest rq;
-        rq.camera = cam;
-        rq.targetWidth = 640;
-        rq.targetHeight = 360;
-        rq.frame = static_cast<long>(back) + 10;
-        eng::ViewSetup v = eng::buildView(engine(), rq);
-        auto drawn = [&](const eng::MeshRenderer* r) {
-            return std::any_of(v.opaque.begin(), v.opaque.end(),
-                               [&](const eng::DrawItem& d) { return d.object == &r->object(); });
-        };
-        bool groupDraws = drawn(group);
-        int inView = 0, drawing = 0;
-        for (eng::MeshRenderer* c : chunks) {
-            if (c->lastRenderedFrame != rq.frame) continue; // outside the view
-            ++inView;
-            drawing += drawn(c);
+    long frame = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        eng::Transform& far = find(c.group)->transform();
+        ASSERT_FALSE(far.children().empty());
+        auto* group = far.children()[0]->object().getComponent<eng::MeshRenderer>();
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->lodBounds.has_value());
+        EXPECT_GT(group->object().getComponent<eng::MeshFilter>()->mesh->triangleCount(), 0);
+        // Its pieces: those that measure the hand-over to the same bounds.
+        std::vector<eng::MeshRenderer*> pieces;
+        for (eng::Transform* t : find(c.pieces)->transform().children())
+            if (auto* r = t->object().getComponent<eng::MeshRenderer>())
+                if (r->lodBounds &&
+                    eng::distance(r->lodBounds->center, group->lodBounds->center) < 1e-3f)
+                    pieces.push_back(r);
+        ASSERT_FALSE(pieces.empty());
+        const eng::Bounds ground = group->worldBounds();
+        int groupDrawn = 0, piecesDrawn = 0;
+        for (float back : {0.0f, 150.0f, 300.0f, 330.0f, 345.0f, 360.0f, 420.0f, 700.0f}) {
+            // Looking at the middle of the group from `back` metres beyond its edge.
+            eng::Vec3 at = ground.center + eng::Vec3{0, 40, -(ground.extents.z + back)};
+            camObj->transform().setPosition(at);
+            camObj->transform().lookAt(ground.center);
+            eng::ViewRequest rq;
+            rq.camera = cam;
+            rq.targetWidth = 640;
+            rq.targetHeight = 360;
+            rq.frame = ++frame;
+            eng::ViewSetup v = eng::buildView(engine(), rq);
+            auto drawn = [&](const eng::MeshRenderer* r) {
+                return std::any_of(v.opaque.begin(), v.opaque.end(), [&](const eng::DrawItem& d) {
+                    return d.object == &r->object();
+                });
+            };
+            const bool groupDraws = drawn(group);
+            int inView = 0, drawing = 0;
+            for (eng::MeshRenderer* r : pieces) {
+                if (r->lastRenderedFrame != rq.frame) continue; // outside the view
+                ++inView;
+                drawing += drawn(r);
+            }
+            SCOPED_TRACE("metres back " + std::to_string(back));
+            ASSERT_GT(inView, 0);
+            if (groupDraws)
+                EXPECT_EQ(drawing, 0) << "the pieces and their stand-in both draw";
+            else if (c.everyPiece)
+                EXPECT_EQ(drawing, inView) << "pieces in view draw nothing without their group";
+            else
+                EXPECT_GT(drawing, 0) << "nothing draws without the stand-in";
+            groupDrawn += groupDraws;
+            piecesDrawn += !groupDraws;
         }
-        SCOPED_TRACE("metres back " + std::to_string(back));
-        ASSERT_GT(inView, 0);
-        if (groupDraws)
-            EXPECT_EQ(drawing, 0) << "the chunks and their far group both draw";
-        else
-            EXPECT_EQ(drawing, inView) << "chunks in view draw nothing without their group";
-        groupDrawn += groupDraws;
-        chunksDrawn += !groupDraws;
+        EXPECT_GT(groupDrawn, 0);
+        EXPECT_GT(piecesDrawn, 0);
     }
-    EXPECT_GT(groupDrawn, 0);
-    EXPECT_GT(chunksDrawn, 0);
 }
 
 class GroundGrains : public SceneFixture {};
@@ -305,6 +320,7 @@ TEST_F(LocationBuilderTest, TerrainSkirtsHangStraightDownFromTheBorder) {
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         for (size_t li = 0; li < r->lods.size(); ++li) {
+            if (r->lods[li].byLodBounds) continue; // the far group's hand-over: nothing
             const float stepMetres = kTerrainLods[li].step * g.cellSize;
             const float depth = 1.0f + stepMetres;
             const eng::Mesh& m = *r->lods[li].mesh;

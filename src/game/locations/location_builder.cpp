@@ -45,7 +45,8 @@ M LocationBuilder::*designField(M LocationDesign::*m) {
 constexpr float kPropBatch = 128;           // metres: props are drawn in squares this size
 constexpr float kPropMidDistance = 60;      // metres to a square's bounds: fewer segments from here
 constexpr float kPropFarDistance = 180;     // and fewer still from here
-constexpr float kPropDistantDistance = 320; // and from here a few triangles a prop
+constexpr float kPropDistantDistance = 320; // and from here a few triangles a prop,
+constexpr float kPropBlock = 4.0f;          // drawn for blocks of squares this many a side
 constexpr float kShellMargin = 0.1f;        // metres a crash shell stands off its obstacle
 // Layer of the props' and the ground marks' meshes: the jeeps' reflections leave them
 // out (terrain and sky are what a paint's reflection shows at a glance, at a fraction
@@ -297,14 +298,47 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         mesh->setUploadOnly(true);
         return mesh;
     };
+    // Once a whole block of squares is at the distant outlines, it draws as one mesh:
+    // one call instead of up to sixteen. The squares and their block measure that
+    // hand-over to the block's bounds, so exactly one of them draws; a square's own
+    // levels keep measuring to its own bounds.
+    struct FarBlock {
+        std::vector<std::pair<const Prop*, uint32_t>> props;
+        std::vector<MeshRenderer*> squares;
+        Bounds bounds;
+    };
+    std::map<std::pair<int, int>, FarBlock> blocks;
+    auto handedOver = std::make_shared<Mesh>();
+    handedOver->setName("props_handed_over");
     for (auto& [key, square] : batches) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         o->setLayer(kPropLayer);
-        addMesh(*o, build(square, 0, "props"), material, true);
-        o->getComponent<MeshRenderer>()->lods = {
-            {build(square, 1, "props_mid"), kPropMidDistance},
-            {build(square, 2, "props_far"), kPropFarDistance},
-            {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
+        auto full = build(square, 0, "props");
+        addMesh(*o, full, material, true);
+        auto* r = o->getComponent<MeshRenderer>();
+        r->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
+                   {build(square, 2, "props_far"), kPropFarDistance},
+                   {build(square, kDistantDetail, "props_distant"), kPropDistantDistance},
+                   {handedOver, kPropDistantDistance, true}};
+        FarBlock& block = blocks[{static_cast<int>(std::floor(key.first / kPropBlock)),
+                                  static_cast<int>(std::floor(key.second / kPropBlock))}];
+        if (block.squares.empty()) block.bounds = full->bounds();
+        block.bounds.encapsulate(full->bounds());
+        block.squares.push_back(r);
+        block.props.insert(block.props.end(), square.begin(), square.end());
+    }
+    Object* far = child("PropsFar", &props->transform());
+    k = 0;
+    for (auto& [key, block] : blocks) {
+        Object* o = child("PropBlock" + std::to_string(k++), &far->transform());
+        o->setLayer(kPropLayer);
+        auto outlines = build(block.props, kDistantDetail, "props_distant");
+        addMesh(*o, outlines, material, true);
+        auto* r = o->getComponent<MeshRenderer>();
+        r->lods = {{handedOver, 0, true}, {outlines, kPropDistantDistance, true}};
+        r->lodBounds = block.bounds;
+        for (MeshRenderer* square : block.squares)
+            square->lodBounds = block.bounds;
     }
 }
 

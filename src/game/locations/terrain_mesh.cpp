@@ -201,22 +201,20 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
                 std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
             for (int i = 0; i < levels; ++i) {
                 const TerrainLodStep& lod = kTerrainLods[i];
-                if (grouped && i == levels - 1) {
-                    chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
-                    chunk.lods.push_back({handedOver, lod.distance, true});
-                    TerrainFarGroup& group = out.farGroups[static_cast<size_t>(chunk.farGroup)];
-                    if (group.lods.empty()) // the group's first chunk
-                        group.lodBounds = chunk.full->bounds();
-                    group.lodBounds.encapsulate(chunk.full->bounds());
-                    group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
-                    group.lods = {{handedOver, 0, true},
-                                  {nullptr, lod.distance, true}}; // mesh below
-                    continue;
-                }
                 // Deep enough to cover the largest height error of the coarser grid.
                 chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirtOf(lod.step),
                                                 name + "_lod" + std::to_string(lod.step)),
                                       lod.distance});
+                if (!grouped || i != levels - 1) continue;
+                // Once its whole group is that far, the group draws it.
+                chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
+                chunk.lods.push_back({handedOver, lod.distance, true});
+                TerrainFarGroup& group = out.farGroups[static_cast<size_t>(chunk.farGroup)];
+                if (group.lods.empty()) // the group's first chunk
+                    group.lodBounds = chunk.full->bounds();
+                group.lodBounds.encapsulate(chunk.full->bounds());
+                group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
+                group.lods = {{handedOver, 0, true}, {nullptr, lod.distance, true}}; // mesh below
             }
             out.chunks.push_back(std::move(chunk));
         }

@@ -26,7 +26,7 @@ inline constexpr TerrainLodStep kTerrainLods[] = {{2, 70}, {4, 160}, {8, 340}};
 // One chunk: the mesh at every sample and its coarser versions, far to farther.
 struct TerrainChunkMeshes {
     std::shared_ptr<eng::Mesh> full;
-    std::vector<eng::MeshLod> lods; // the last one empty when the chunk is in a far group
+    std::vector<eng::MeshLod> lods; // then an empty one when the chunk is in a far group
     bool usesFifthGrain = false;    // some vertex has weight in the layout's fifth slot
     int farGroup = -1;              // which of the far groups draws it at its coarsest
 };
@@ -34,7 +34,7 @@ struct TerrainChunkMeshes {
 // At the coarsest step a square of chunks draws as one mesh: one call instead of up
 // to sixteen, most of the ground in view being far away. The group and its chunks
 // measure the hand-over to the same bounds, so exactly one of the two draws; the
-// chunks' finer levels keep measuring to their own.
+// chunks' own levels keep measuring to their own bounds.
 struct TerrainFarGroup {
     std::shared_ptr<eng::Mesh> mesh; // the coarsest step over the whole group, with skirts
     std::vector<eng::MeshLod> lods;  // nothing nearer than the coarsest step's distance
