@@ -61,6 +61,22 @@ void addMesh(Object& o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> ma
     r->castShadows = castShadows;
 }
 
+// Far away one stand-in draws what several pieces draw up close: once `bounds` (the
+// pieces' together, in their shared frame) are `distance` metres off (times the LOD
+// bias), the pieces draw nothing and the stand-in its mesh. Both measure that to the
+// same bounds, so exactly one of them draws; the pieces' own levels, added before,
+// keep measuring to their own.
+void handOverFar(MeshRenderer& standIn, const std::vector<MeshRenderer*>& pieces,
+                 const Bounds& bounds, float distance) {
+    auto nothing = std::make_shared<Mesh>("handed over");
+    for (MeshRenderer* piece : pieces) {
+        piece->lods.push_back({nothing, distance, true});
+        piece->lodBounds = bounds;
+    }
+    standIn.lods = {{nothing, 0, true}, {standIn.meshFilter()->mesh, distance, true}};
+    standIn.lodBounds = bounds;
+}
+
 } // namespace
 
 // Ranges keep a location's memory and build time bounded (a resolution of 1025 is 4 MB of
@@ -191,6 +207,7 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
     std::shared_ptr<Material> fourGrains =
         grains.fifth >= 0 ? withoutFifthGrain(*material) : material;
     TerrainMeshes ground = buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains);
+    std::vector<std::vector<MeshRenderer*>> groupChunks(ground.farGroups.size());
     int k = 0;
     for (auto& meshes : ground.chunks) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
@@ -202,20 +219,18 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
                 false);
         auto* r = chunk->getComponent<MeshRenderer>();
         r->lods = std::move(meshes.lods);
-        if (meshes.farGroup >= 0)
-            r->lodBounds = ground.farGroups[static_cast<size_t>(meshes.farGroup)].lodBounds;
+        if (meshes.farGroup >= 0) groupChunks[static_cast<size_t>(meshes.farGroup)].push_back(r);
     }
     // Beside the chunks, in the same frame: the far groups that stand in for them.
     Object* far = child("TerrainFar");
     far->transform().setLocalPosition(g.origin);
-    k = 0;
-    for (auto& group : ground.farGroups) {
-        Object* o = child("TerrainFarGroup" + std::to_string(k++), &far->transform());
+    for (size_t i = 0; i < ground.farGroups.size(); ++i) {
+        const TerrainFarGroup& group = ground.farGroups[i];
+        Object* o = child("TerrainFarGroup" + std::to_string(i), &far->transform());
         group.mesh->setUploadOnly(true);
         addMesh(*o, group.mesh, group.usesFifthGrain ? material : fourGrains, false);
-        auto* r = o->getComponent<MeshRenderer>();
-        r->lods = std::move(group.lods);
-        r->lodBounds = group.lodBounds;
+        handOverFar(*o->getComponent<MeshRenderer>(), groupChunks[i], group.bounds,
+                    ground.farDistance);
     }
 }
 
@@ -299,17 +314,13 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         return mesh;
     };
     // Once a whole block of squares is at the distant outlines, it draws as one mesh:
-    // one call instead of up to sixteen. The squares and their block measure that
-    // hand-over to the block's bounds, so exactly one of them draws; a square's own
-    // levels keep measuring to its own bounds.
+    // one call instead of up to sixteen.
     struct FarBlock {
         std::vector<std::pair<const Prop*, uint32_t>> props;
         std::vector<MeshRenderer*> squares;
         Bounds bounds;
     };
     std::map<std::pair<int, int>, FarBlock> blocks;
-    auto handedOver = std::make_shared<Mesh>();
-    handedOver->setName("props_handed_over");
     for (auto& [key, square] : batches) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         o->setLayer(kPropLayer);
@@ -318,8 +329,7 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         auto* r = o->getComponent<MeshRenderer>();
         r->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
                    {build(square, 2, "props_far"), kPropFarDistance},
-                   {build(square, kDistantDetail, "props_distant"), kPropDistantDistance},
-                   {handedOver, kPropDistantDistance, true}};
+                   {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
         FarBlock& block = blocks[{static_cast<int>(std::floor(key.first / kPropBlock)),
                                   static_cast<int>(std::floor(key.second / kPropBlock))}];
         if (block.squares.empty()) block.bounds = full->bounds();
@@ -332,13 +342,9 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     for (auto& [key, block] : blocks) {
         Object* o = child("PropBlock" + std::to_string(k++), &far->transform());
         o->setLayer(kPropLayer);
-        auto outlines = build(block.props, kDistantDetail, "props_distant");
-        addMesh(*o, outlines, material, true);
-        auto* r = o->getComponent<MeshRenderer>();
-        r->lods = {{handedOver, 0, true}, {outlines, kPropDistantDistance, true}};
-        r->lodBounds = block.bounds;
-        for (MeshRenderer* square : block.squares)
-            square->lodBounds = block.bounds;
+        addMesh(*o, build(block.props, kDistantDetail, "props_distant"), material, true);
+        handOverFar(*o->getComponent<MeshRenderer>(), block.squares, block.bounds,
+                    kPropDistantDistance);
     }
 }
 

@@ -179,15 +179,14 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
     const SampleLook s = lookOfSamples(g, look, seed, layout);
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
-    // The coarsest step a chunk has, which a far group takes over.
+    // The coarsest step a chunk has is what a far group takes over.
     int levels = 0;
     for (const TerrainLodStep& lod : kTerrainLods)
         if (lod.step < per) ++levels;
     const bool grouped = chunksPerGroup > 1 && levels > 0 && chunks > 1;
     const int groupSide = grouped ? (chunks + chunksPerGroup - 1) / chunksPerGroup : 0;
     const auto skirtOf = [&](int step) { return 1.0f + static_cast<float>(step) * g.cellSize; };
-    auto handedOver = std::make_shared<Mesh>();
-    handedOver->setName("terrain_handed_over");
+    std::vector<bool> met(static_cast<size_t>(groupSide) * groupSide, false);
     out.farGroups.resize(static_cast<size_t>(groupSide) * groupSide);
     for (int cz = 0; cz < chunks; ++cz)
         for (int cx = 0; cx < chunks; ++cx) {
@@ -205,21 +204,21 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
                 chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirtOf(lod.step),
                                                 name + "_lod" + std::to_string(lod.step)),
                                       lod.distance});
-                if (!grouped || i != levels - 1) continue;
-                // Once its whole group is that far, the group draws it.
+            }
+            if (grouped) {
                 chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
-                chunk.lods.push_back({handedOver, lod.distance, true});
-                TerrainFarGroup& group = out.farGroups[static_cast<size_t>(chunk.farGroup)];
-                if (group.lods.empty()) // the group's first chunk
-                    group.lodBounds = chunk.full->bounds();
-                group.lodBounds.encapsulate(chunk.full->bounds());
+                const size_t gi = static_cast<size_t>(chunk.farGroup);
+                TerrainFarGroup& group = out.farGroups[gi];
+                if (!met[gi]) group.bounds = chunk.full->bounds();
+                met[gi] = true;
+                group.bounds.encapsulate(chunk.full->bounds());
                 group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
-                group.lods = {{handedOver, 0, true}, {nullptr, lod.distance, true}}; // mesh below
             }
             out.chunks.push_back(std::move(chunk));
         }
     if (!grouped) return out;
     const int farStep = kTerrainLods[levels - 1].step;
+    out.farDistance = kTerrainLods[levels - 1].distance;
     const int side = per * chunksPerGroup;
     for (int gz = 0; gz < groupSide; ++gz)
         for (int gx = 0; gx < groupSide; ++gx) {
@@ -228,7 +227,6 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
             const int x1 = std::min(cells, x0 + side), z1 = std::min(cells, z0 + side);
             group.mesh = chunkMesh(g, s, x0, z0, x1, z1, farStep, skirtOf(farStep),
                                    "terrain_far_" + std::to_string(gx) + "_" + std::to_string(gz));
-            group.lods[1].mesh = group.mesh;
         }
     return out;
 }

@@ -26,25 +26,24 @@ inline constexpr TerrainLodStep kTerrainLods[] = {{2, 70}, {4, 160}, {8, 340}};
 // One chunk: the mesh at every sample and its coarser versions, far to farther.
 struct TerrainChunkMeshes {
     std::shared_ptr<eng::Mesh> full;
-    std::vector<eng::MeshLod> lods; // then an empty one when the chunk is in a far group
-    bool usesFifthGrain = false;    // some vertex has weight in the layout's fifth slot
-    int farGroup = -1;              // which of the far groups draws it at its coarsest
+    std::vector<eng::MeshLod> lods;
+    bool usesFifthGrain = false; // some vertex has weight in the layout's fifth slot
+    int farGroup = -1;           // the far group that stands in for it at its coarsest
 };
 
-// At the coarsest step a square of chunks draws as one mesh: one call instead of up
-// to sixteen, most of the ground in view being far away. The group and its chunks
-// measure the hand-over to the same bounds, so exactly one of the two draws; the
-// chunks' own levels keep measuring to their own bounds.
+// A square of chunks at their coarsest step as one mesh: one call instead of up to
+// sixteen, most of the ground in view being far away. It takes over from its chunks
+// once the whole square is `TerrainMeshes::farDistance` away.
 struct TerrainFarGroup {
-    std::shared_ptr<eng::Mesh> mesh; // the coarsest step over the whole group, with skirts
-    std::vector<eng::MeshLod> lods;  // nothing nearer than the coarsest step's distance
-    eng::Bounds lodBounds;           // the group's ground, in the terrain's frame
+    std::shared_ptr<eng::Mesh> mesh; // the coarsest step over the whole square, with skirts
+    eng::Bounds bounds;              // its chunks' ground, in the terrain's frame
     bool usesFifthGrain = false;
 };
 
 struct TerrainMeshes {
     std::vector<TerrainChunkMeshes> chunks;
     std::vector<TerrainFarGroup> farGroups;
+    float farDistance = 0; // of the coarsest step
 };
 
 // Which detail slots a location's ground grain texture holds, a channel each:

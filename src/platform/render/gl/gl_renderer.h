@@ -41,10 +41,6 @@ public:
     void upload(const Mesh& mesh) override;
     void presented() override;
 
-    // What the frame's time goes to, for the frame benchmark: when OFFROAD_PASS_TIMES
-    // is set (to the number of warm-up frames left out), every change of pass waits
-    // for the driver, and the renderer prints each pass's milliseconds per frame at
-    // exit: "submit" on our thread, "drain" the driver's threads finishing the work.
     // How much a software rasteriser is handed at a time (see paceSoftwareRasteriser):
     // a flush every `triangles` triangles or `draws` draws, whichever comes first.
     struct SoftwareBatch {
@@ -56,6 +52,10 @@ public:
     void setSoftwareBatch(SoftwareBatch b) { batch_ = b; }
     SoftwareBatch softwareBatch() const { return batch_; }
 
+    // What the frame's time goes to, for the frame benchmark: when OFFROAD_PASS_TIMES
+    // is set (to the number of warm-up frames left out), every change of pass waits
+    // for the driver, and the renderer prints each pass's milliseconds per frame at
+    // exit: "submit" on our thread, "drain" the driver's threads finishing the work.
     enum class Pass {
         Shadow,
         Opaque,
