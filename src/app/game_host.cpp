@@ -63,8 +63,9 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 
     screenshot = [this](const std::string& path) {
         if (!eng::saveScreenshot(engine_, path)) return false;
-        // A window that has presented its frame is read at the end of the next one.
-        if (!options_.headless) frame(options_.frameTime);
+        // A window with no finished frame yet is read at the end of the next one.
+        auto* rs = eng::RenderSystem::of(engine_);
+        if (rs && rs->screenshotPending()) frame(options_.frameTime);
         return true;
     };
     stopBody = [](eng::Object& o) {

@@ -75,7 +75,15 @@ void RenderSystem::onFrameBegin(Engine&) {
     // Begun here, so that what components render during their frame steps (reflection
     // captures) belongs to this frame and its statistics.
     renderer_->beginFrame(screen_.width(), screen_.height());
-    presented_ = false;
+}
+
+void RenderSystem::presentDueFrame() {
+    if (!swapDue_) return;
+    swapDue_ = false;
+    renderer_->presenting();
+    window_->swap();
+    presented_ = true;
+    renderer_->presented();
 }
 
 void RenderSystem::onRender(Engine& engine) {
@@ -93,6 +101,10 @@ void RenderSystem::onRender(Engine& engine) {
         scaled_->setSize(w, h);
     }
     uploadStaticMeshes();
+    // The last frame is shown before this one draws into the screen: its swap waited
+    // until this frame's game logic (physics, scripts, reflection captures) had run
+    // while the device was still drawing it.
+    presentDueFrame();
     std::vector<Camera*> cameras = Camera::allCameras(engine);
     // Black behind the views, unless one covers the whole screen and clears it anyway.
     bool covered = useScaled_;
@@ -221,13 +233,15 @@ void RenderSystem::onFrameEnd(Engine&) {
         pendingShot_.clear();
     }
     // An offscreen surface is never shown; keeping its buffer lets a screenshot read it.
+    // A window swaps when the next frame is about to draw into the screen.
     if (window_ && !window_->isOffscreen()) {
-        window_->swap();
-        presented_ = true;
+        renderer_->submitFrame();
+        swapDue_ = true;
+        presented_ = false;
     } else {
         renderer_->endUnpresentedFrame();
+        renderer_->presented();
     }
-    renderer_->presented();
 }
 
 } // namespace eng

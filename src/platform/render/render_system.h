@@ -22,7 +22,8 @@ class Window;
 // cameras rendered by components during their steps count in it); onRender draws every enabled
 // camera (cameras into textures first, then by depth), telling each camera's object after it
 // rendered; the GUI stage then draws into the screen through ImmediateRenderer::of(engine);
-// onFrameEnd presents the frame (swaps the window unless it is offscreen).
+// onFrameEnd hands the frame to the device; a window shows it at the start of the next
+// frame's render stage, so that the next frame's game logic overlaps its drawing.
 class RenderSystem final : public EngineSystem {
 public:
     RenderSystem(Engine& engine, std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer,
@@ -49,10 +50,13 @@ public:
     // Renders the faces of a cube target chosen by faceMask from the camera's position;
     // the camera's object hears onCameraRendered after each face.
     bool renderCameraToCube(Camera& camera, CubeRenderTexture& cube, int faceMask);
-    // A PNG of the current frame (3D views and GUI). Offscreen, or before the frame is
-    // presented, it is read at once; after a windowed frame was presented it is taken
-    // at the end of the next frame, before the swap. False with the null back end.
+    // A PNG of the current frame (3D views and GUI). Offscreen, or while the window's
+    // frame waits for its swap, it is read at once; once a windowed frame was swapped
+    // (the render stage has begun) it is taken at the end of the frame. False with the
+    // null back end.
     bool screenshot(const std::string& path);
+    // A screenshot waits for the end of the frame being drawn.
+    bool screenshotPending() const { return !pendingShot_.empty(); }
     // The screen's pixels as drawn so far (rows from the top, alpha 255).
     bool readScreen(Image& out);
     // The work of the frame being drawn (the last frame's, between frames).
@@ -78,7 +82,10 @@ private:
     std::shared_ptr<RenderTexture> scaled_;
     bool useScaled_ = false;
     bool buildsNullViews_ = true;
+    // Swaps the window if a finished frame waits to be shown.
+    void presentDueFrame();
     bool presented_ = true; // the last frame was swapped: the back buffer is stale
+    bool swapDue_ = false;  // the back buffer holds a finished frame not yet shown
     std::string pendingShot_;
     // Every view is built here (one at a time: a view is drawn before the hooks after
     // it run), so steady frames allocate no view lists.

@@ -152,6 +152,11 @@ public:
     // for the frame before it, as a swap chain would, so the next frame's work overlaps
     // this one's drawing while at most one frame is in flight.
     virtual void endUnpresentedFrame() { finish(); }
+    // Hands the frame's drawing to the device without waiting for it: a window shows the
+    // frame at its swap, which comes once the next frame's game logic has run.
+    virtual void submitFrame() {}
+    // The swap is next (for the pass timings: what came before is not the swap's).
+    virtual void presenting() {}
     // The frame has been shown (or finished, offscreen); for the pass timings.
     virtual void presented() {}
 

@@ -152,6 +152,7 @@ bool Window::setVsync(bool on) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    ++swaps_;
 }
 
 void Window::makeCurrent() {

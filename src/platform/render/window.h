@@ -41,6 +41,8 @@ public:
     bool vsync() const { return vsync_; }
     // Presents the frame.
     void swap();
+    // Frames shown so far (swaps).
+    int swapCount() const { return swaps_; }
     void makeCurrent();
     void setTitle(const std::string& title);
     std::string title() const;
@@ -69,6 +71,7 @@ private:
     void* context_ = nullptr; // SDL_GLContext
     uint32_t id_ = 0;
     bool offscreen_ = false;
+    int swaps_ = 0;
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool hasIcon_ = false;

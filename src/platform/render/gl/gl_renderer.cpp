@@ -221,6 +221,15 @@ void GlRenderer::presented() {
             Ms(std::chrono::steady_clock::now() - clock_.mark).count();
 }
 
+void GlRenderer::submitFrame() {
+    immediate_->flush();
+    Flush();
+}
+
+void GlRenderer::presenting() {
+    timePass(Pass::Present);
+}
+
 void GlRenderer::finish() {
     immediate_->flush();
     Finish();

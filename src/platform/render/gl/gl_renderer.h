@@ -40,6 +40,8 @@ public:
     void endUnpresentedFrame() override;
     void upload(const Mesh& mesh) override;
     void presented() override;
+    void submitFrame() override;
+    void presenting() override;
 
     // How much a software rasteriser is handed at a time (see paceSoftwareRasteriser):
     // a flush every `triangles` triangles or `draws` draws, whichever comes first.
