@@ -673,6 +673,17 @@ TEST_F(GlRender, HalfFloatTargetsBlitsAndTheLowestQualityStillFillTheScreen) {
     EXPECT_NEAR(c.g, 0.5f, 0.02f) << describe(c);
 }
 
+TEST_F(GlRender, AScreenshotHoldsTheScreenPixelForPixel) {
+    // 240 rows: the screenshot reads bands of 64, the last one shorter.
+    loadInline(kTestWorld);
+    step();
+    Image screen;
+    ASSERT_TRUE(render().readScreen(screen));
+    Image file = shot("render_test_bands.png");
+    ASSERT_EQ(file.rgba.size(), screen.rgba.size());
+    EXPECT_TRUE(file.rgba == screen.rgba);
+}
+
 TEST_F(GlRender, TheWindowIsOffscreenAndGivesItsDrawableSize) {
     eng::Window* w = render().window();
     ASSERT_NE(w, nullptr);

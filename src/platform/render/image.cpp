@@ -1,9 +1,9 @@
 #include "platform/render/image.h"
 
 #include "platform/core/log.h"
+#include "platform/render/png_writer.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <fstream>
@@ -39,8 +39,10 @@ bool savePng(const Image& image, const std::string& path) {
         Log::error("screenshot " + path + ": nothing to write");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
+    PngWriter png(path, image.width, image.height);
+    for (int y = 0; y < image.height && png.ok(); ++y)
+        png.row(&image.rgba[static_cast<size_t>(y) * image.width * 4]);
+    if (!png.finish()) {
         Log::error("cannot write PNG " + path);
         return false;
     }

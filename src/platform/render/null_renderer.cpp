@@ -74,7 +74,7 @@ void NullRenderer::blit(const TextureBase* source, const RenderTarget& dest,
     ++stats_.triangles;
 }
 
-bool NullRenderer::readPixels(const RenderTarget&, Image&) {
+bool NullRenderer::readRows(const RenderTarget&, int, int, Image&) {
     return false;
 }
 

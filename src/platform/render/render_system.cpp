@@ -7,6 +7,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/png_writer.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/view_builder.h"
 #include "platform/render/window.h"
@@ -220,16 +221,39 @@ bool RenderSystem::screenshot(const std::string& path) {
         pendingShot_ = path;
         return true;
     }
-    Image img;
-    if (!readScreen(img)) return false;
-    return savePng(img, path);
+    return writeScreen(path);
+}
+
+bool RenderSystem::writeScreen(const std::string& path) {
+    // A band of rows at a time, straight into the file: the screen is never held whole
+    // (nor its compressed picture), which a full-HD screenshot would add to the peak.
+    constexpr int kBandRows = 64;
+    const int height = screen_.height();
+    PngWriter png(path, screen_.width(), height);
+    Image band;
+    for (int top = 0; png.ok() && top < height; top += kBandRows) {
+        if (!renderer_->readRows(RenderTarget{}, top, kBandRows, band) ||
+            band.width != screen_.width())
+            break;
+        for (int y = 0; y < band.height && png.ok(); ++y) {
+            uint8_t* row = &band.rgba[static_cast<size_t>(y) * band.width * 4];
+            for (int x = 0; x < band.width; ++x)
+                row[x * 4 + 3] = 255;
+            png.row(row);
+        }
+    }
+    renderer_->bindScreen();
+    if (!png.finish()) {
+        Log::error("cannot write the screenshot " + path);
+        return false;
+    }
+    return true;
 }
 
 void RenderSystem::onFrameEnd(Engine&) {
     renderer_->endFrame();
     if (!pendingShot_.empty()) {
-        Image img;
-        if (readScreen(img)) savePng(img, pendingShot_);
+        writeScreen(pendingShot_);
         pendingShot_.clear();
     }
     // An offscreen surface is never shown; keeping its buffer lets a screenshot read it.

@@ -68,6 +68,8 @@ public:
 
 private:
     void refreshScreen();
+    // The screen as a PNG, read and written a band of rows at a time.
+    bool writeScreen(const std::string& path);
     void renderInto(Camera& camera);
     void uploadStaticMeshes();
 

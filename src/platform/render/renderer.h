@@ -137,7 +137,11 @@ public:
     virtual void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
                       int pass, const Rect& area) = 0;
     // Reads a target's pixels (the screen: what has been drawn this frame so far).
-    virtual bool readPixels(const RenderTarget& target, Image& out) = 0;
+    bool readPixels(const RenderTarget& target, Image& out) { return readRows(target, 0, -1, out); }
+    // Reads `rows` rows of a target from row `top` on, counted from its top (all of them
+    // from there with rows < 0): out is as wide as the target and as tall as the rows
+    // that exist there, top first.
+    virtual bool readRows(const RenderTarget& target, int top, int rows, Image& out) = 0;
     virtual ImmediateRenderer& immediate() = 0;
     // Draws whatever is pending.
     virtual void endFrame() = 0;

@@ -785,7 +785,7 @@ void GlRenderer::blit(const TextureBase* source, const RenderTarget& dest, const
     immediate_->reset(w, h);
 }
 
-bool GlRenderer::readPixels(const RenderTarget& target, Image& out) {
+bool GlRenderer::readRows(const RenderTarget& target, int top, int rows, Image& out) {
     immediate_->flush();
     int w = 0, h = 0;
     bool half = false;
@@ -796,26 +796,29 @@ bool GlRenderer::readPixels(const RenderTarget& target, Image& out) {
         half = res_->cubeTarget(*target.cube)->halfFloat;
     }
     bindTarget(target, w, h);
-    if (w <= 0 || h <= 0) return false;
+    top = std::max(top, 0);
+    if (rows < 0 || rows > h - top) rows = h - top;
+    if (w <= 0 || rows <= 0) return false;
     out.width = w;
-    out.height = h;
+    out.height = rows;
     const size_t row = static_cast<size_t>(w) * 4;
-    out.rgba.assign(row * h, 0);
+    out.rgba.assign(row * rows, 0);
     PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL's first row is the bottom one.
+    const int bottom = h - top - rows;
     if (half) {
-        std::vector<float> f(static_cast<size_t>(w) * h * 4);
-        ReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, f.data());
+        std::vector<float> f(static_cast<size_t>(w) * rows * 4);
+        ReadPixels(0, bottom, w, rows, GL_RGBA, GL_FLOAT, f.data());
         for (size_t i = 0; i < f.size(); ++i)
             out.rgba[i] = static_cast<uint8_t>(clamp01(f[i]) * 255.0f + 0.5f);
     } else {
-        ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+        ReadPixels(0, bottom, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     }
-    // GL's first row is the bottom one; images run from the top. Turned over in place,
-    // so a screenshot holds one copy of the screen.
+    // Images run from the top. Turned over in place, so a screenshot holds one copy.
     std::vector<uint8_t> spare(row);
-    for (int y = 0; y < h / 2; ++y) {
+    for (int y = 0; y < rows / 2; ++y) {
         uint8_t* a = &out.rgba[static_cast<size_t>(y) * row];
-        uint8_t* b = &out.rgba[static_cast<size_t>(h - 1 - y) * row];
+        uint8_t* b = &out.rgba[static_cast<size_t>(rows - 1 - y) * row];
         std::memcpy(spare.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, spare.data(), row);

@@ -32,7 +32,7 @@ public:
     void bindScreen() override;
     void blit(const TextureBase* source, const RenderTarget& dest, const Material* material,
               int pass, const Rect& area) override;
-    bool readPixels(const RenderTarget& target, Image& out) override;
+    bool readRows(const RenderTarget& target, int top, int rows, Image& out) override;
     ImmediateRenderer& immediate() override;
     void endFrame() override;
     void setAnisotropy(int level) override;
