@@ -22,8 +22,11 @@ class ReflectionQuality : public eng::Component {
 public:
     static void describe(eng::Fields<ReflectionQuality>& f);
 
-    // Per quality level, lowest first.
-    std::vector<int> refreshRates{0, 1, 2, 2, 4, 6};    // faces per frame
+    // Per quality level, lowest first. Up to "Good" one face a frame: the whole cube ten
+    // times a second at 60 fps, which a moving jeep's paint shows no differently from
+    // two, at half the reflection's cost (on a software renderer the largest part of
+    // the frame's fixed cost: every pass of a face waits for the one before).
+    std::vector<int> refreshRates{0, 1, 1, 1, 4, 6};    // faces per frame
     std::vector<int> sizes{0, 128, 128, 256, 256, 512}; // pixels a side; 0 off
 
     void onCreate() override;
