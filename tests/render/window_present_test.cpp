@@ -68,6 +68,14 @@ TEST_F(WindowPresent, EachFrameIsShownAsTheNextDrawsAndScreenshotsReadTheFinishe
 
     step(3);
     EXPECT_EQ(swaps(), 4);
+
+    // A scene load holds the loop up: the frame before it is shown before it starts.
+    int swapsAtLoad = -1;
+    engine().addSceneLoadedListener([&](const std::string&) { swapsAtLoad = swaps(); });
+    engine().loadScene("render_test");
+    step();
+    EXPECT_EQ(swapsAtLoad, 5) << "the frame before the load was not shown first";
+    EXPECT_EQ(swaps(), 5) << "the load's own frame waits for the next";
 }
 
 } // namespace

@@ -87,6 +87,11 @@ void RenderSystem::presentDueFrame() {
     renderer_->presented();
 }
 
+void RenderSystem::onSceneUnloading(Engine&) {
+    if (window_) window_->makeCurrent();
+    presentDueFrame();
+}
+
 void RenderSystem::onRender(Engine& engine) {
     if (window_) window_->makeCurrent();
     renderer_->setAnisotropy(quality_.effectiveAnisotropy());

@@ -65,6 +65,8 @@ public:
     void onFrameBegin(Engine& engine) override;
     void onRender(Engine& engine) override;
     void onFrameEnd(Engine& engine) override;
+    // A scene load blocks the loop: the frame before it (a loading picture) is shown first.
+    void onSceneUnloading(Engine& engine) override;
 
 private:
     void refreshScreen();
