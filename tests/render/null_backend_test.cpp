@@ -134,6 +134,40 @@ TEST_F(NullBackend, SkipsDisabledInactiveMeshlessAndOutOfViewRenderers) {
     EXPECT_EQ(view("Cam")->drawn.size(), 2u);
 }
 
+// A renderer marked fogHides is left out once all of it lies where the fog leaves
+// nothing of its colour (linear: beyond the fog's end; exponential ones: where less than
+// 1/510 is left); unmarked ones, and everything without fog, draw as before.
+TEST_F(NullBackend, FogHidesWhatItLeavesNothingOf) {
+    struct Case {
+        const char* fog; // RenderSettings fields
+        float z;         // the box's middle, metres ahead (its near face half a metre nearer)
+        bool marked, drawn;
+    } cases[] = {
+        {R"("fog": true, "fogMode": "Linear", "fogStartDistance": 100, "fogEndDistance": 300)", 290,
+         true, true},
+        {R"("fog": true, "fogMode": "Linear", "fogStartDistance": 100, "fogEndDistance": 300)", 320,
+         true, false},
+        {R"("fog": true, "fogMode": "Linear", "fogStartDistance": 100, "fogEndDistance": 300)", 320,
+         false, true},
+        {R"("fog": true, "fogMode": "ExponentialSquared", "fogDensity": 0.01)", 240, true, true},
+        {R"("fog": true, "fogMode": "ExponentialSquared", "fogDensity": 0.01)", 270, true, false},
+        {R"("fog": true, "fogMode": "Exponential", "fogDensity": 0.02)", 300, true, true},
+        {R"("fog": true, "fogMode": "Exponential", "fogDensity": 0.02)", 330, true, false},
+        {R"("fog": false)", 600, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fog) + " at " + std::to_string(c.z));
+        loadInline(std::string(R"({"objects": [{"name": "World", "components": [
+            {"class": "RenderSettings", "fields": {)") +
+                   c.fog + "}}]}]}");
+        camera("Cam", 0, {0, 1, 0})->farClipPlane = 2000;
+        box("Box", {0, 1, c.z})->getComponent<eng::MeshRenderer>()->fogHides = c.marked;
+        step();
+        ASSERT_TRUE(view("Cam"));
+        EXPECT_EQ(view("Cam")->drawn.size(), c.drawn ? 1u : 0u);
+    }
+}
+
 // A view into a texture with fewer pixels across than the screen (a reflection face)
 // takes the level of detail the screen would show from that many times farther away;
 // views of the screen, and large enough textures, keep theirs.

@@ -327,6 +327,7 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         auto full = build(square, 0, "props");
         addMesh(*o, full, material, true);
         auto* r = o->getComponent<MeshRenderer>();
+        r->fogHides = true;
         r->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
                    {build(square, 2, "props_far"), kPropFarDistance},
                    {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
@@ -343,6 +344,7 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         Object* o = child("PropBlock" + std::to_string(k++), &far->transform());
         o->setLayer(kPropLayer);
         addMesh(*o, build(block.props, kDistantDetail, "props_distant"), material, true);
+        o->getComponent<MeshRenderer>()->fogHides = true;
         handOverFar(*o->getComponent<MeshRenderer>(), block.squares, block.bounds,
                     kPropDistantDistance);
     }

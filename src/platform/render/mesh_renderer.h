@@ -36,6 +36,11 @@ public:
     std::vector<MeshLod> lods; // by increasing distance
     // In the object's own frame: what the levels marked byLodBounds measure to.
     std::optional<Bounds> lodBounds;
+    // Drawn only where some of it shows through the scene's fog: once all of it lies
+    // where the fog leaves nothing of a surface's colour, it is left out. For things
+    // seen against fogged ground or the horizon (props), not the ground itself, which
+    // would open onto the sky below the horizon.
+    bool fogHides = false;
 
     // The mesh to draw at this distance (metres to the bounds; `lodBoundsDistance` to
     // lodBounds) and LOD bias.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -28,6 +29,23 @@ constexpr float kCasterLodScale = 2.0f;
 // Pixels per unit of view-plane height at which the levels of detail are tuned: a
 // 720-pixel-high screen with a 60-degree field of view.
 constexpr float kLodReferencePixels = 720.0f / (2.0f * 0.57735f);
+
+// Metres from which the fog leaves less than half an 8-bit step of a surface's colour
+// (the shaders' fogFactor below 1/510); infinite without fog.
+float fullFogDistance(const LightingSetup& l) {
+    constexpr float kLn510 = 6.2344f;
+    switch (l.fogMode) {
+    case 1:
+        return l.fogEnd > l.fogStart ? l.fogEnd : std::numeric_limits<float>::infinity();
+    case 2:
+        return l.fogDensity > 0 ? kLn510 / l.fogDensity : std::numeric_limits<float>::infinity();
+    case 3:
+        return l.fogDensity > 0 ? std::sqrt(kLn510) / l.fogDensity
+                                : std::numeric_limits<float>::infinity();
+    default:
+        return std::numeric_limits<float>::infinity();
+    }
+}
 
 Mat4 normalMatrixOf(const Mat4& model) {
     return model.inverse().transposed();
@@ -191,6 +209,7 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
     if (!scene) return;
     Frustum frustum = Frustum::fromMatrix(v.proj * v.view);
     float drawDistance = cam.farClipPlane * rq.quality.drawDistance;
+    const float fullFog = fullFogDistance(v.lighting);
 
     ShadowSetup& sh = v.shadows;
     // Vertex-lit cameras (cheap captures, such as reflections) draw without shadow maps.
@@ -228,6 +247,8 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
                 {clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)}, p);
         };
         float nearDist = nearestDistance(wb);
+        if (inView && mr->fogHides && nearDist > fullFog) inView = false;
+        if (!inView && !casts) continue;
         const Bounds lb = mr->lodBounds ? mr->lodBounds->transformed(model) : wb;
         float lbNear = mr->lodBounds ? nearestDistance(lb) : nearDist;
         // A cheap capture (vertex-lit) picks the level by the distance to the middle of
