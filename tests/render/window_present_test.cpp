@@ -32,7 +32,9 @@ protected:
         ASSERT_FALSE(render().window()->isOffscreen());
     }
     int swaps() { return render().window()->swapCount(); }
-    void paint(eng::Color colour) { find("Cam")->getComponent<eng::Camera>()->backgroundColor = colour; }
+    void paint(eng::Color colour) {
+        find("Cam")->getComponent<eng::Camera>()->backgroundColor = colour;
+    }
     // The colour in the middle of a screenshot, taken now.
     eng::Color shotNow(const char* name) {
         TempFile file(std::string("-") + name);
