@@ -37,6 +37,15 @@ const char* kScene = R"({"objects": [
   {"name": "PlayerSpawn"}
 ]})";
 
+// A renderer's mesh, or a level's, as drawn: made now when it is made on demand.
+std::shared_ptr<eng::Mesh> meshOf(const eng::Object& o) {
+    auto* f = o.getComponent<eng::MeshFilter>();
+    return f->madeOnDemand() ? f->maker()() : f->mesh;
+}
+std::shared_ptr<eng::Mesh> meshOf(const eng::MeshLod& lod) {
+    return lod.make ? lod.make() : lod.mesh;
+}
+
 class LocationBuilderTest : public SceneFixture {
 protected:
     void SetUp() override {
@@ -143,9 +152,9 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
     const GeneratedLocation& g = builder->location();
     float covered = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        auto* f = t->object().getComponent<eng::MeshFilter>();
-        ASSERT_NE(f, nullptr);
-        const eng::Mesh& m = *f->mesh;
+        ASSERT_NE(t->object().getComponent<eng::MeshFilter>(), nullptr);
+        const auto made = meshOf(t->object());
+        const eng::Mesh& m = *made;
         ASSERT_EQ(m.uv().size(), m.vertices().size());
         ASSERT_EQ(m.uv2().size(), m.vertices().size());
         for (size_t i = 0; i < m.uv().size(); ++i) {
@@ -162,7 +171,12 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
 TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround) {
     int chunks = 0, batches = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& full = *made;
+        // Culling and the levels measure to the bounds it has before it is made.
+        const eng::Bounds standIn = t->object().getComponent<eng::MeshFilter>()->mesh->bounds();
+        EXPECT_NEAR(distance(standIn.min(), full.bounds().min()), 0, 1e-4f);
+        EXPECT_NEAR(distance(standIn.max(), full.bounds().max()), 0, 1e-4f);
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         ASSERT_FALSE(r->lods.empty());
         int last = full.triangleCount();
@@ -190,21 +204,26 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
     for (eng::Transform* t : find("Location/Props")->transform().children()) {
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         if (!r) continue; // the obstacles' folder
-        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& full = *made;
+        const eng::Bounds standIn = t->object().getComponent<eng::MeshFilter>()->mesh->bounds();
+        EXPECT_NEAR(distance(standIn.min(), full.bounds().min()), 0, 1e-4f);
+        EXPECT_NEAR(distance(standIn.max(), full.bounds().max()), 0, 1e-4f);
         ASSERT_EQ(r->lods.size(), 4u);
         EXPECT_TRUE(r->lods.back().byLodBounds); // the far block's hand-over
         int last = full.triangleCount();
         float lastDistance = 0;
         for (const eng::MeshLod& lod : r->lods) {
             if (lod.byLodBounds) continue;
-            EXPECT_LT(lod.mesh->triangleCount(), last);
+            const auto level = meshOf(lod);
+            EXPECT_LT(level->triangleCount(), last);
             EXPECT_GT(lod.distance, lastDistance);
             // A square of track markers alone has nothing left to draw far away.
-            if (lod.mesh->triangleCount() > 0) {
-                EXPECT_NEAR(lod.mesh->bounds().center.x, full.bounds().center.x,
+            if (level->triangleCount() > 0) {
+                EXPECT_NEAR(level->bounds().center.x, full.bounds().center.x,
                             1.0f + 0.05f * full.bounds().size().x);
             }
-            last = lod.mesh->triangleCount();
+            last = level->triangleCount();
             lastDistance = lod.distance;
         }
         ++batches;
@@ -298,7 +317,8 @@ TEST_F(GroundGrains, ChunksLookUpTheFifthGrainOnlyWhereItLies) {
         "trees": 10, "rocks": 4}}]}]})");
     int four = 0, five = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        const eng::Mesh& m = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& m = *made;
         const std::string& shader =
             t->object().getComponent<eng::MeshRenderer>()->materials[0]->shader()->name();
         bool fifth =

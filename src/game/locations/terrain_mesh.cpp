@@ -14,29 +14,36 @@ using namespace eng;
 
 namespace {
 
-// What every sample of the grid gives its vertex.
+// What every sample of a window of the grid (x0..x1, z0..z1) gives its vertex.
 struct SampleLook {
+    int x0 = 0, z0 = 0, width = 0;
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<Vec2> uv, uv2; // detail weights: channels (1, 2), (3, the fifth slot)
+    size_t at(int x, int z) const { return static_cast<size_t>(z - z0) * width + (x - x0); }
 };
 
+// A sample's look depends on the grid alone, so a window's is the whole grid's there.
 SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
-                         const GrainLayout& layout) {
+                         const GrainLayout& layout, int x0, int z0, int x1, int z1) {
     const int n = g.resolution;
     const float cell = g.cellSize;
     TerrainNoise noise(seed * 31u + 5u);
     SampleLook s;
-    s.normals.resize(n * n);
-    s.colors.resize(n * n);
-    s.uv.resize(n * n);
-    s.uv2.resize(n * n);
+    s.x0 = x0;
+    s.z0 = z0;
+    s.width = x1 - x0 + 1;
+    const size_t count = static_cast<size_t>(s.width) * (z1 - z0 + 1);
+    s.normals.resize(count);
+    s.colors.resize(count);
+    s.uv.resize(count);
+    s.uv2.resize(count);
     auto H = [&](int x, int z) {
         return g.heights[std::clamp(z, 0, n - 1) * n + std::clamp(x, 0, n - 1)];
     };
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
-            const int i = z * n + x;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t i = s.at(x, z);
             s.normals[i] =
                 Vec3{H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1)}.normalized();
             // Materials blended over the 3 x 3 neighbourhood: soft edges, a few metres wide.
@@ -99,8 +106,8 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
     uv.reserve(count);
     uv2.reserve(count);
     auto vertex = [&](int x, int z, float drop) {
-        const int i = z * n + x;
-        pos.push_back({x * g.cellSize, g.heights[i] - drop, z * g.cellSize});
+        const size_t i = s.at(x, z);
+        pos.push_back({x * g.cellSize, g.heights[z * n + x] - drop, z * g.cellSize});
         nor.push_back(s.normals[i]);
         col.push_back(s.colors[i]);
         uv.push_back(s.uv[i]);
@@ -172,11 +179,29 @@ GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
 }
 
 TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
-                                 const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup) {
+                                 const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup,
+                                 bool fullOnDemand) {
     TerrainMeshes out;
     const int n = g.resolution;
     if (n < 2) return out;
-    const SampleLook s = lookOfSamples(g, look, seed, layout);
+    const SampleLook s = lookOfSamples(g, look, seed, layout, 0, 0, n - 1, n - 1);
+    // What a chunk's full mesh is made from later: the grid and the look, shared by all.
+    struct Source {
+        GeneratedLocation grid;
+        BiomeLook look;
+        uint32_t seed;
+        GrainLayout layout;
+    };
+    std::shared_ptr<const Source> source;
+    if (fullOnDemand) {
+        GeneratedLocation grid;
+        grid.resolution = g.resolution;
+        grid.cellSize = g.cellSize;
+        grid.origin = g.origin;
+        grid.heights = g.heights;
+        grid.materials = g.materials;
+        source = std::make_shared<const Source>(Source{std::move(grid), look, seed, layout});
+    }
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
     // The coarsest step a chunk has is what a far group takes over.
@@ -198,6 +223,17 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
             const auto& w = chunk.full->uv2();
             chunk.usesFifthGrain =
                 std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
+            chunk.fullBounds = chunk.full->bounds();
+            if (source) {
+                chunk.makeFull = [source, x0, z0, x1, z1, name] {
+                    const Source& src = *source;
+                    const SampleLook window =
+                        lookOfSamples(src.grid, src.look, src.seed, src.layout, x0, z0, x1, z1);
+                    auto mesh = chunkMesh(src.grid, window, x0, z0, x1, z1, 1, 0, name);
+                    mesh->setUploadOnly(true);
+                    return mesh;
+                };
+            }
             for (int i = 0; i < levels; ++i) {
                 const TerrainLodStep& lod = kTerrainLods[i];
                 // Deep enough to cover the largest height error of the coarser grid.
@@ -209,11 +245,12 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
                 chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
                 const size_t gi = static_cast<size_t>(chunk.farGroup);
                 TerrainFarGroup& group = out.farGroups[gi];
-                if (!met[gi]) group.bounds = chunk.full->bounds();
+                if (!met[gi]) group.bounds = chunk.fullBounds;
                 met[gi] = true;
-                group.bounds.encapsulate(chunk.full->bounds());
+                group.bounds.encapsulate(chunk.fullBounds);
                 group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
             }
+            if (source) chunk.full.reset(); // made again when it is wanted
             out.chunks.push_back(std::move(chunk));
         }
     if (!grouped) return out;
