@@ -5,6 +5,7 @@
 #include "game/locations/terrain_mesh.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/packages/decals/decal.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/terrain_collider.h"
@@ -419,6 +420,30 @@ TEST_F(LocationBuilderTest, DecalsDrawAsOneMeshPerAtlas) {
     ASSERT_FALSE(decals->transform().children().empty());
     for (eng::Transform* t : decals->transform().children())
         EXPECT_FALSE(t->object().activeSelf()) << t->object().name();
+}
+
+// The ground's full meshes are made only near the camera: at load the decals were
+// projected onto those under them, and land as they would on every chunk made at once.
+TEST_F(LocationBuilderTest, DecalsLandOnGroundMadeOnDemandAsOnGroundMadeAtOnce) {
+    std::vector<eng::DecalReceiver> receivers;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        EXPECT_FALSE(t->object().getComponent<eng::MeshFilter>()->resident())
+            << t->object().name() << " kept after the decals were projected";
+        receivers.push_back(
+            eng::decalReceiverOf(*meshOf(t->object()), t->localToWorldMatrix(),
+                                 t->object().getComponent<eng::MeshRenderer>()->worldBounds()));
+    }
+    std::vector<eng::Decal*> decals;
+    find("Location/Decals")->getComponentsInChildren(decals, true);
+    ASSERT_FALSE(decals.empty());
+    int landed = 0;
+    for (eng::Decal* d : decals) {
+        ASSERT_NE(d->projector, nullptr);
+        const int atLoad = d->projector->mesh.triangleCount();
+        EXPECT_EQ(d->Project(receivers), atLoad) << d->object().name();
+        landed += atLoad > 0;
+    }
+    EXPECT_GT(landed, 0);
 }
 
 class LocationData : public SceneFixture {};
