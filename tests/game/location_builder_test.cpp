@@ -185,19 +185,21 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
         for (const eng::MeshLod& lod : r->lods) {
             // Fewer triangles farther away, over the same square (skirts hang below);
             // at the coarsest step a far group draws it (see below).
-            EXPECT_LT(lod.mesh->triangleCount(), last);
+            const auto made = meshOf(lod);
+            const eng::Mesh& level = *made;
+            EXPECT_LT(level.triangleCount(), last);
             if (lod.byLodBounds) { // the far group's hand-over, last, at the coarsest's distance
                 EXPECT_EQ(&lod, &r->lods.back()) << t->object().name();
-                EXPECT_EQ(lod.mesh->triangleCount(), 0) << t->object().name();
+                EXPECT_EQ(level.triangleCount(), 0) << t->object().name();
                 EXPECT_EQ(lod.distance, lastDistance) << t->object().name();
                 EXPECT_TRUE(r->lodBounds.has_value()) << t->object().name();
                 continue;
             }
             EXPECT_GT(lod.distance, lastDistance);
-            EXPECT_NEAR(lod.mesh->bounds().min().x, full.bounds().min().x, 1e-3f);
-            EXPECT_NEAR(lod.mesh->bounds().max().z, full.bounds().max().z, 1e-3f);
-            EXPECT_NEAR(lod.mesh->bounds().max().y, full.bounds().max().y, 2.0f);
-            last = lod.mesh->triangleCount();
+            EXPECT_NEAR(level.bounds().min().x, full.bounds().min().x, 1e-3f);
+            EXPECT_NEAR(level.bounds().max().z, full.bounds().max().z, 1e-3f);
+            EXPECT_NEAR(level.bounds().max().y, full.bounds().max().y, 2.0f);
+            last = level.triangleCount();
             lastDistance = lod.distance;
         }
         ++chunks;
@@ -344,7 +346,8 @@ TEST_F(LocationBuilderTest, TerrainSkirtsHangStraightDownFromTheBorder) {
             if (r->lods[li].byLodBounds) continue; // the far group's hand-over: nothing
             const float stepMetres = kTerrainLods[li].step * g.cellSize;
             const float depth = 1.0f + stepMetres;
-            const eng::Mesh& m = *r->lods[li].mesh;
+            const auto made = meshOf(r->lods[li]);
+            const eng::Mesh& m = *made;
             const auto& v = m.vertices();
             const auto& tris = m.triangles();
             for (size_t i = 0; i + 2 < tris.size(); i += 3) {

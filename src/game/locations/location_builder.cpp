@@ -220,8 +220,8 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
     // its lookup.
     std::shared_ptr<Material> fourGrains =
         grains.fifth >= 0 ? withoutFifthGrain(*material) : material;
-    // A chunk's full mesh is drawn only within a few dozen metres: it is made when the
-    // camera comes near.
+    // A chunk's full mesh and its finest coarser one are drawn only within a few dozen
+    // metres: they are made when the camera comes near.
     TerrainMeshes ground =
         buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains, 32, 4, true);
     std::vector<std::vector<MeshRenderer*>> groupChunks(ground.farGroups.size());
@@ -230,7 +230,7 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
         // Drawn only: the collider has its own grid.
         for (auto& lod : meshes.lods)
-            lod.mesh->setUploadOnly(true);
+            if (lod.mesh) lod.mesh->setUploadOnly(true);
         addMesh(*chunk, nullptr, meshes.usesFifthGrain ? material : fourGrains, false);
         chunk->getComponent<MeshFilter>()->makeOnDemand(std::move(meshes.makeFull),
                                                         meshes.fullBounds);
@@ -320,8 +320,8 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     // the mesh it makes, so building them all at once would double the peak memory.
     auto build = [&](const std::vector<std::pair<const Prop*, uint32_t>>& square, int detail,
                      const char* name) { return propsMesh(square, look, detail, name); };
-    // The finer levels are drawn only near their square: they are made when the camera
-    // comes near, from a copy of the square's props (the location may go first).
+    // The full, mid and far levels are drawn only near their square: they are made when
+    // the camera comes near, from a copy of the square's props (the location may go first).
     auto sharedLook = std::make_shared<const BiomeLook>(look);
     auto onDemand = [&](const std::vector<std::pair<const Prop*, uint32_t>>& square) {
         std::vector<std::pair<Prop, uint32_t>> copy;
@@ -356,7 +356,7 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
         o->getComponent<MeshFilter>()->makeOnDemand(levelOf(0, "props"), bounds);
         auto* r = o->getComponent<MeshRenderer>();
         r->lods = {{nullptr, kPropMidDistance, false, levelOf(1, "props_mid")},
-                   {build(square, 2, "props_far"), kPropFarDistance},
+                   {nullptr, kPropFarDistance, false, levelOf(2, "props_far")},
                    {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
         FarBlock& block = blocks[{static_cast<int>(std::floor(key.first / kPropBlock)),
                                   static_cast<int>(std::floor(key.second / kPropBlock))}];

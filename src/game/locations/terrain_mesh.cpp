@@ -170,6 +170,24 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const BiomeLook& loo
     return mesh;
 }
 
+// What the meshes made on demand are made from: the grid and the look, shared by all.
+struct GroundSource {
+    GeneratedLocation grid;
+    BiomeLook look;
+    uint32_t seed;
+    GrainLayout layout;
+};
+
+MeshMaker makerOf(std::shared_ptr<const GroundSource> source, int x0, int z0, int x1, int z1,
+                  int step, float skirt, std::string name) {
+    return [source = std::move(source), x0, z0, x1, z1, step, skirt, name = std::move(name)] {
+        auto mesh = chunkMesh(source->grid, source->look, source->seed, source->layout, x0, z0, x1,
+                              z1, step, skirt, name);
+        mesh->setUploadOnly(true);
+        return mesh;
+    };
+}
+
 } // namespace
 
 GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
@@ -190,26 +208,20 @@ GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
 
 TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
                                  const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup,
-                                 bool fullOnDemand) {
+                                 bool onDemand) {
     TerrainMeshes out;
     const int n = g.resolution;
     if (n < 2) return out;
-    // What a chunk's full mesh is made from later: the grid and the look, shared by all.
-    struct Source {
-        GeneratedLocation grid;
-        BiomeLook look;
-        uint32_t seed;
-        GrainLayout layout;
-    };
-    std::shared_ptr<const Source> source;
-    if (fullOnDemand) {
+    std::shared_ptr<const GroundSource> source;
+    if (onDemand) {
         GeneratedLocation grid;
         grid.resolution = g.resolution;
         grid.cellSize = g.cellSize;
         grid.origin = g.origin;
         grid.heights = g.heights;
         grid.materials = g.materials;
-        source = std::make_shared<const Source>(Source{std::move(grid), look, seed, layout});
+        source =
+            std::make_shared<const GroundSource>(GroundSource{std::move(grid), look, seed, layout});
     }
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
@@ -233,21 +245,21 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
             chunk.usesFifthGrain =
                 std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
             chunk.fullBounds = chunk.full->bounds();
-            if (source) {
-                chunk.makeFull = [source, x0, z0, x1, z1, name] {
-                    const Source& src = *source;
-                    auto mesh = chunkMesh(src.grid, src.look, src.seed, src.layout, x0, z0, x1, z1,
-                                          1, 0, name);
-                    mesh->setUploadOnly(true);
-                    return mesh;
-                };
-            }
+            if (source) chunk.makeFull = makerOf(source, x0, z0, x1, z1, 1, 0, name);
             for (int i = 0; i < levels; ++i) {
                 const TerrainLodStep& lod = kTerrainLods[i];
                 // Deep enough to cover the largest height error of the coarser grid.
+                const float skirt = skirtOf(lod.step);
+                const std::string lodName = name + "_lod" + std::to_string(lod.step);
+                // The finest of them is drawn only a little farther out than the full mesh.
+                if (source && i == 0) {
+                    chunk.lods.push_back(
+                        {nullptr, lod.distance, false,
+                         makerOf(source, x0, z0, x1, z1, lod.step, skirt, lodName)});
+                    continue;
+                }
                 chunk.lods.push_back(
-                    {chunkMesh(g, look, seed, layout, x0, z0, x1, z1, lod.step, skirtOf(lod.step),
-                               name + "_lod" + std::to_string(lod.step)),
+                    {chunkMesh(g, look, seed, layout, x0, z0, x1, z1, lod.step, skirt, lodName),
                      lod.distance});
             }
             if (grouped) {

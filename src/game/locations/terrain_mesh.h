@@ -64,12 +64,12 @@ GrainLayout grainLayoutOf(const GeneratedLocation& location, const BiomeLook& lo
 // between materials, with patches of lighter and darker ground), the texture
 // coordinates the detail weights the terrain material expects: uv channels 1 and 2,
 // uv2 channel 3 and the fifth slot. Squares of `chunksPerGroup` chunks a side hand
-// their coarsest step over to a far group (0: no groups). With `fullOnDemand` the
-// chunks' full meshes are not kept but made by `makeFull` (which shares a copy of the
-// grid and the look).
+// their coarsest step over to a far group (0: no groups). With `onDemand` the chunks'
+// full meshes and their finest coarser ones are not kept but made when wanted, by
+// `makeFull` and the level's `make` (which share a copy of the grid and the look).
 TerrainMeshes buildTerrainMeshes(const GeneratedLocation& location, const BiomeLook& look,
                                  uint32_t seed, const GrainLayout& layout = {},
                                  int cellsPerChunk = 32, int chunksPerGroup = 4,
-                                 bool fullOnDemand = false);
+                                 bool onDemand = false);
 
 } // namespace offroad
