@@ -116,6 +116,19 @@ TEST_F(LevelsOnDemand, LevelsLongUnwantedAreLetGo) {
     EXPECT_EQ(*full.made, 2);
 }
 
+TEST_F(LevelsOnDemand, ADisabledRendererLetsGoOfItsLevelsAndMakesThemAgainWhenEnabled) {
+    placeAt(10);
+    step(5);
+    ASSERT_TRUE(full.resident());
+    auto* r = thing->getComponent<eng::MeshRenderer>();
+    r->setEnabled(false);
+    EXPECT_FALSE(full.resident());
+    EXPECT_FALSE(mid.resident());
+    r->setEnabled(true);
+    step(5);
+    EXPECT_EQ(drawn(), sphere);
+}
+
 // Shadow casters choose as if farther away; an unmade level gives way there too.
 TEST_F(LevelsOnDemand, ShadowCastersDrawTheCoarserLevelUntilTheFinerIsThere) {
     render().quality().setLevel(3); // the sun casts shadows

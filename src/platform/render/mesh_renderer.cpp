@@ -25,6 +25,10 @@ void MeshRenderer::onEnable() {
 
 void MeshRenderer::onDisable() {
     if (auto* s = RenderScene::of(engine())) RenderScene::remove(s->renderers, this);
+    // Out of the scene's renderers nothing would let go of its levels made on demand.
+    if (MeshFilter* mf = meshFilter()) mf->letGo();
+    for (MeshLod& l : lods)
+        if (l.make) l.mesh.reset();
 }
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
