@@ -5,6 +5,7 @@
 #include "game/locations/terrain_mesh.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/packages/decals/decal.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/terrain_collider.h"
@@ -36,6 +37,15 @@ const char* kScene = R"({"objects": [
     "trees": 40, "rocks": 12, "spawnPoint": "PlayerSpawn"}}]},
   {"name": "PlayerSpawn"}
 ]})";
+
+// A renderer's mesh, or a level's, as drawn: made now when it is made on demand.
+std::shared_ptr<eng::Mesh> meshOf(const eng::Object& o) {
+    auto* f = o.getComponent<eng::MeshFilter>();
+    return f->madeOnDemand() ? f->maker()() : f->mesh;
+}
+std::shared_ptr<eng::Mesh> meshOf(const eng::MeshLod& lod) {
+    return lod.make ? lod.make() : lod.mesh;
+}
 
 class LocationBuilderTest : public SceneFixture {
 protected:
@@ -143,9 +153,9 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
     const GeneratedLocation& g = builder->location();
     float covered = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        auto* f = t->object().getComponent<eng::MeshFilter>();
-        ASSERT_NE(f, nullptr);
-        const eng::Mesh& m = *f->mesh;
+        ASSERT_NE(t->object().getComponent<eng::MeshFilter>(), nullptr);
+        const auto made = meshOf(t->object());
+        const eng::Mesh& m = *made;
         ASSERT_EQ(m.uv().size(), m.vertices().size());
         ASSERT_EQ(m.uv2().size(), m.vertices().size());
         for (size_t i = 0; i < m.uv().size(); ++i) {
@@ -162,7 +172,12 @@ TEST_F(LocationBuilderTest, TerrainChunksCoverTheMapWithBlendWeights) {
 TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround) {
     int chunks = 0, batches = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& full = *made;
+        // Culling and the levels measure to the bounds it has before it is made.
+        const eng::Bounds standIn = t->object().getComponent<eng::MeshFilter>()->mesh->bounds();
+        EXPECT_NEAR(distance(standIn.min(), full.bounds().min()), 0, 1e-4f);
+        EXPECT_NEAR(distance(standIn.max(), full.bounds().max()), 0, 1e-4f);
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         ASSERT_FALSE(r->lods.empty());
         int last = full.triangleCount();
@@ -170,19 +185,21 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
         for (const eng::MeshLod& lod : r->lods) {
             // Fewer triangles farther away, over the same square (skirts hang below);
             // at the coarsest step a far group draws it (see below).
-            EXPECT_LT(lod.mesh->triangleCount(), last);
+            const auto made = meshOf(lod);
+            const eng::Mesh& level = *made;
+            EXPECT_LT(level.triangleCount(), last);
             if (lod.byLodBounds) { // the far group's hand-over, last, at the coarsest's distance
                 EXPECT_EQ(&lod, &r->lods.back()) << t->object().name();
-                EXPECT_EQ(lod.mesh->triangleCount(), 0) << t->object().name();
+                EXPECT_EQ(level.triangleCount(), 0) << t->object().name();
                 EXPECT_EQ(lod.distance, lastDistance) << t->object().name();
                 EXPECT_TRUE(r->lodBounds.has_value()) << t->object().name();
                 continue;
             }
             EXPECT_GT(lod.distance, lastDistance);
-            EXPECT_NEAR(lod.mesh->bounds().min().x, full.bounds().min().x, 1e-3f);
-            EXPECT_NEAR(lod.mesh->bounds().max().z, full.bounds().max().z, 1e-3f);
-            EXPECT_NEAR(lod.mesh->bounds().max().y, full.bounds().max().y, 2.0f);
-            last = lod.mesh->triangleCount();
+            EXPECT_NEAR(level.bounds().min().x, full.bounds().min().x, 1e-3f);
+            EXPECT_NEAR(level.bounds().max().z, full.bounds().max().z, 1e-3f);
+            EXPECT_NEAR(level.bounds().max().y, full.bounds().max().y, 2.0f);
+            last = level.triangleCount();
             lastDistance = lod.distance;
         }
         ++chunks;
@@ -190,21 +207,26 @@ TEST_F(LocationBuilderTest, FarTerrainAndPropsDrawCoarserVersionsOfTheSameGround
     for (eng::Transform* t : find("Location/Props")->transform().children()) {
         auto* r = t->object().getComponent<eng::MeshRenderer>();
         if (!r) continue; // the obstacles' folder
-        const eng::Mesh& full = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& full = *made;
+        const eng::Bounds standIn = t->object().getComponent<eng::MeshFilter>()->mesh->bounds();
+        EXPECT_NEAR(distance(standIn.min(), full.bounds().min()), 0, 1e-4f);
+        EXPECT_NEAR(distance(standIn.max(), full.bounds().max()), 0, 1e-4f);
         ASSERT_EQ(r->lods.size(), 4u);
         EXPECT_TRUE(r->lods.back().byLodBounds); // the far block's hand-over
         int last = full.triangleCount();
         float lastDistance = 0;
         for (const eng::MeshLod& lod : r->lods) {
             if (lod.byLodBounds) continue;
-            EXPECT_LT(lod.mesh->triangleCount(), last);
+            const auto level = meshOf(lod);
+            EXPECT_LT(level->triangleCount(), last);
             EXPECT_GT(lod.distance, lastDistance);
             // A square of track markers alone has nothing left to draw far away.
-            if (lod.mesh->triangleCount() > 0) {
-                EXPECT_NEAR(lod.mesh->bounds().center.x, full.bounds().center.x,
+            if (level->triangleCount() > 0) {
+                EXPECT_NEAR(level->bounds().center.x, full.bounds().center.x,
                             1.0f + 0.05f * full.bounds().size().x);
             }
-            last = lod.mesh->triangleCount();
+            last = level->triangleCount();
             lastDistance = lod.distance;
         }
         ++batches;
@@ -298,7 +320,8 @@ TEST_F(GroundGrains, ChunksLookUpTheFifthGrainOnlyWhereItLies) {
         "trees": 10, "rocks": 4}}]}]})");
     int four = 0, five = 0;
     for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
-        const eng::Mesh& m = *t->object().getComponent<eng::MeshFilter>()->mesh;
+        const auto made = meshOf(t->object());
+        const eng::Mesh& m = *made;
         const std::string& shader =
             t->object().getComponent<eng::MeshRenderer>()->materials[0]->shader()->name();
         bool fifth =
@@ -323,7 +346,8 @@ TEST_F(LocationBuilderTest, TerrainSkirtsHangStraightDownFromTheBorder) {
             if (r->lods[li].byLodBounds) continue; // the far group's hand-over: nothing
             const float stepMetres = kTerrainLods[li].step * g.cellSize;
             const float depth = 1.0f + stepMetres;
-            const eng::Mesh& m = *r->lods[li].mesh;
+            const auto made = meshOf(r->lods[li]);
+            const eng::Mesh& m = *made;
             const auto& v = m.vertices();
             const auto& tris = m.triangles();
             for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -399,6 +423,30 @@ TEST_F(LocationBuilderTest, DecalsDrawAsOneMeshPerAtlas) {
     ASSERT_FALSE(decals->transform().children().empty());
     for (eng::Transform* t : decals->transform().children())
         EXPECT_FALSE(t->object().activeSelf()) << t->object().name();
+}
+
+// The ground's full meshes are made only near the camera: at load the decals were
+// projected onto those under them, and land as they would on every chunk made at once.
+TEST_F(LocationBuilderTest, DecalsLandOnGroundMadeOnDemandAsOnGroundMadeAtOnce) {
+    std::vector<eng::DecalReceiver> receivers;
+    for (eng::Transform* t : find("Location/Terrain")->transform().children()) {
+        EXPECT_FALSE(t->object().getComponent<eng::MeshFilter>()->resident())
+            << t->object().name() << " kept after the decals were projected";
+        receivers.push_back(
+            eng::decalReceiverOf(*meshOf(t->object()), t->localToWorldMatrix(),
+                                 t->object().getComponent<eng::MeshRenderer>()->worldBounds()));
+    }
+    std::vector<eng::Decal*> decals;
+    find("Location/Decals")->getComponentsInChildren(decals, true);
+    ASSERT_FALSE(decals.empty());
+    int landed = 0;
+    for (eng::Decal* d : decals) {
+        ASSERT_NE(d->projector, nullptr);
+        const int atLoad = d->projector->mesh.triangleCount();
+        EXPECT_EQ(d->Project(receivers), atLoad) << d->object().name();
+        landed += atLoad > 0;
+    }
+    EXPECT_GT(landed, 0);
 }
 
 class LocationData : public SceneFixture {};

@@ -538,6 +538,51 @@ TEST_F(GlRender, StaticLevelsOfDetailGoToTheDeviceBeforeTheyAreFirstDrawn) {
     EXPECT_TRUE(dominated(centre(), 'g'));
 }
 
+// Cards in a row away from the camera, each with three levels in colours of their
+// own, casting shadows on the ground: made on demand or at once, once the asked-for
+// levels were made the picture is the same.
+TEST_F(GlRender, LevelsMadeOnDemandDrawTheSamePictureOnceMade) {
+    auto picture = [&](bool onDemand, int frames) {
+        loadInline(R"({"objects": [
+          {"name": "Cam", "position": [0, 3, -4], "rotation": [8, 0, 0],
+           "components": [{"class": "Camera", "fields": {"farClipPlane": 400}}]},
+          {"name": "Sun", "rotation": [50, -30, 0], "components": [{"class": "Light"}]},
+          {"name": "Ground", "scale": [30, 1, 40], "components": [
+             {"class": "MeshFilter", "fields": {"mesh": "plane"}},
+             {"class": "MeshRenderer", "fields": {"materials": [{"shader": "lit"}]}}]}
+        ]})");
+        render().quality().setLevel(3); // the sun casts shadows
+        auto coloured = [](Color c) {
+            auto m = std::make_shared<eng::Mesh>(*eng::Mesh::primitive("cube"));
+            m->setColors(std::vector<Color>(m->vertices().size(), c));
+            m->setUploadOnly(true);
+            return m;
+        };
+        for (int i = 0; i < 6; ++i) {
+            eng::Object* o = engine().createObject("Card");
+            o->transform().setPosition({-4.0f + 1.6f * i, 1, 2.0f + 9.0f * i});
+            auto* f = o->addComponent<eng::MeshFilter>();
+            auto* r = o->addComponent<eng::MeshRenderer>();
+            r->materials = {eng::Material::create("unlit")};
+            eng::MeshMaker full = [&] { return coloured(Color::red()); };
+            eng::MeshMaker mid = [&] { return coloured(Color::green()); };
+            if (onDemand) {
+                f->makeOnDemand(full, eng::Mesh::primitive("cube")->bounds());
+                r->lods = {{nullptr, 12, false, mid}};
+            } else {
+                f->mesh = full();
+                r->lods = {{mid(), 12}};
+            }
+            r->lods.push_back({coloured(Color::blue()), 30});
+        }
+        step(frames);
+        return shot("render_test_on_demand.png").rgba;
+    };
+    const std::vector<uint8_t> atOnce = picture(false, 2);
+    EXPECT_FALSE(picture(true, 1) == atOnce) << "the finer levels drew before they were made";
+    EXPECT_TRUE(picture(true, 6) == atOnce) << "once made, the levels drew another picture";
+}
+
 struct Wall {
     eng::CubeFace face;
     Vec3 position, scale;

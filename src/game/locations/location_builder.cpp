@@ -77,6 +77,20 @@ void handOverFar(MeshRenderer& standIn, const std::vector<MeshRenderer*>& pieces
     standIn.lodBounds = bounds;
 }
 
+// One level of detail of a square's props.
+std::shared_ptr<Mesh> propsMesh(const std::vector<std::pair<const Prop*, uint32_t>>& square,
+                                const BiomeLook& look, int detail, const char* name) {
+    MeshBuilder b;
+    for (auto [prop, v] : square)
+        addPropMesh(b, *prop, look, v, detail);
+    auto mesh = b.build(name);
+    // The material has no texture: nothing reads the coordinates, which would be
+    // 8 of the 28 bytes of every vertex the driver keeps.
+    mesh->setUv({});
+    mesh->setUploadOnly(true);
+    return mesh;
+}
+
 } // namespace
 
 // Ranges keep a location's memory and build time bounded (a resolution of 1025 is 4 MB of
@@ -206,17 +220,20 @@ void LocationBuilder::buildTerrain(const BiomeLook& look) {
     // its lookup.
     std::shared_ptr<Material> fourGrains =
         grains.fifth >= 0 ? withoutFifthGrain(*material) : material;
-    TerrainMeshes ground = buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains);
+    // A chunk's full mesh and its finest coarser one are drawn only within a few dozen
+    // metres: they are made when the camera comes near.
+    TerrainMeshes ground =
+        buildTerrainMeshes(g, look, static_cast<uint32_t>(seed), grains, 32, 4, true);
     std::vector<std::vector<MeshRenderer*>> groupChunks(ground.farGroups.size());
     int k = 0;
     for (auto& meshes : ground.chunks) {
         Object* chunk = child("TerrainChunk" + std::to_string(k++), &terrain->transform());
         // Drawn only: the collider has its own grid.
-        meshes.full->setUploadOnly(true);
         for (auto& lod : meshes.lods)
-            lod.mesh->setUploadOnly(true);
-        addMesh(*chunk, std::move(meshes.full), meshes.usesFifthGrain ? material : fourGrains,
-                false);
+            if (lod.mesh) lod.mesh->setUploadOnly(true);
+        addMesh(*chunk, nullptr, meshes.usesFifthGrain ? material : fourGrains, false);
+        chunk->getComponent<MeshFilter>()->makeOnDemand(std::move(meshes.makeFull),
+                                                        meshes.fullBounds);
         auto* r = chunk->getComponent<MeshRenderer>();
         r->lods = std::move(meshes.lods);
         if (meshes.farGroup >= 0) groupChunks[static_cast<size_t>(meshes.farGroup)].push_back(r);
@@ -302,16 +319,24 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     // One square and one level of detail at a time: a builder holds several times
     // the mesh it makes, so building them all at once would double the peak memory.
     auto build = [&](const std::vector<std::pair<const Prop*, uint32_t>>& square, int detail,
-                     const char* name) {
-        MeshBuilder b;
+                     const char* name) { return propsMesh(square, look, detail, name); };
+    // The full, mid and far levels are drawn only near their square: they are made when
+    // the camera comes near, from a copy of the square's props (the location may go first).
+    auto sharedLook = std::make_shared<const BiomeLook>(look);
+    auto onDemand = [&](const std::vector<std::pair<const Prop*, uint32_t>>& square) {
+        std::vector<std::pair<Prop, uint32_t>> copy;
         for (auto [prop, v] : square)
-            addPropMesh(b, *prop, look, v, detail);
-        auto mesh = b.build(name);
-        // The material has no texture: nothing reads the coordinates, which would be
-        // 8 of the 28 bytes of every vertex the driver keeps.
-        mesh->setUv({});
-        mesh->setUploadOnly(true);
-        return mesh;
+            copy.push_back({*prop, v});
+        auto props =
+            std::make_shared<const std::vector<std::pair<Prop, uint32_t>>>(std::move(copy));
+        return [props, sharedLook](int detail, const char* name) -> MeshMaker {
+            return [props, sharedLook, detail, name] {
+                std::vector<std::pair<const Prop*, uint32_t>> square;
+                for (const auto& [prop, v] : *props)
+                    square.push_back({&prop, v});
+                return propsMesh(square, *sharedLook, detail, name);
+            };
+        };
     };
     // Once a whole block of squares is at the distant outlines, it draws as one mesh:
     // one call instead of up to sixteen.
@@ -324,17 +349,20 @@ void LocationBuilder::buildProps(const BiomeLook& look) {
     for (auto& [key, square] : batches) {
         Object* o = child("PropBatch" + std::to_string(k++), &props->transform());
         o->setLayer(kPropLayer);
-        auto full = build(square, 0, "props");
-        addMesh(*o, full, material, true);
+        auto levelOf = onDemand(square);
+        // Built once here for its bounds alone, which culling and the levels measure to.
+        const Bounds bounds = build(square, 0, "props")->bounds();
+        addMesh(*o, nullptr, material, true);
+        o->getComponent<MeshFilter>()->makeOnDemand(levelOf(0, "props"), bounds);
         auto* r = o->getComponent<MeshRenderer>();
         r->fogHides = true;
-        r->lods = {{build(square, 1, "props_mid"), kPropMidDistance},
-                   {build(square, 2, "props_far"), kPropFarDistance},
+        r->lods = {{nullptr, kPropMidDistance, false, levelOf(1, "props_mid")},
+                   {nullptr, kPropFarDistance, false, levelOf(2, "props_far")},
                    {build(square, kDistantDetail, "props_distant"), kPropDistantDistance}};
         FarBlock& block = blocks[{static_cast<int>(std::floor(key.first / kPropBlock)),
                                   static_cast<int>(std::floor(key.second / kPropBlock))}];
-        if (block.squares.empty()) block.bounds = full->bounds();
-        block.bounds.encapsulate(full->bounds());
+        if (block.squares.empty()) block.bounds = bounds;
+        block.bounds.encapsulate(bounds);
         block.squares.push_back(r);
         block.props.insert(block.props.end(), square.begin(), square.end());
     }

@@ -14,29 +14,46 @@ using namespace eng;
 
 namespace {
 
-// What every sample of the grid gives its vertex.
+// The samples of a chunk's mesh: every `step`-th between x0..x1, z0..z1, the last row
+// and column always included.
+struct Lattice {
+    std::vector<int> xs, zs;
+    Lattice(int x0, int z0, int x1, int z1, int step) {
+        for (int x = x0; x < x1; x += step)
+            xs.push_back(x);
+        xs.push_back(x1);
+        for (int z = z0; z < z1; z += step)
+            zs.push_back(z);
+        zs.push_back(z1);
+    }
+};
+
+// What every sample of a lattice gives its vertex, by the sample's place in it.
 struct SampleLook {
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<Vec2> uv, uv2; // detail weights: channels (1, 2), (3, the fifth slot)
 };
 
+// A sample's look depends on the grid alone, so each mesh works out its own samples'
+// (nothing the size of the whole grid is held).
 SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
-                         const GrainLayout& layout) {
+                         const GrainLayout& layout, const Lattice& lattice) {
     const int n = g.resolution;
     const float cell = g.cellSize;
     TerrainNoise noise(seed * 31u + 5u);
     SampleLook s;
-    s.normals.resize(n * n);
-    s.colors.resize(n * n);
-    s.uv.resize(n * n);
-    s.uv2.resize(n * n);
+    const size_t count = lattice.xs.size() * lattice.zs.size();
+    s.normals.resize(count);
+    s.colors.resize(count);
+    s.uv.resize(count);
+    s.uv2.resize(count);
     auto H = [&](int x, int z) {
         return g.heights[std::clamp(z, 0, n - 1) * n + std::clamp(x, 0, n - 1)];
     };
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
-            const int i = z * n + x;
+    size_t i = 0;
+    for (int z : lattice.zs)
+        for (int x : lattice.xs) {
             s.normals[i] =
                 Vec3{H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1)}.normalized();
             // Materials blended over the 3 x 3 neighbourhood: soft edges, a few metres wide.
@@ -66,6 +83,7 @@ SampleLook lookOfSamples(const GeneratedLocation& g, const BiomeLook& look, uint
             const auto& ch = layout.channels;
             s.uv[i] = {slot[ch[1]], slot[ch[2]]};
             s.uv2[i] = {slot[ch[3]], layout.fifth >= 0 ? slot[layout.fifth] : 0.0f};
+            ++i;
         }
     return s;
 }
@@ -78,16 +96,13 @@ namespace {
 // and column always included). Coarser meshes get skirts: strips hanging `skirt`
 // metres down from their edges, both sides drawn, that hide the cracks where they
 // meet a finer neighbour.
-std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s, int x0, int z0,
-                                int x1, int z1, int step, float skirt, const std::string& name) {
+std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
+                                const GrainLayout& layout, int x0, int z0, int x1, int z1, int step,
+                                float skirt, const std::string& name) {
     const int n = g.resolution;
-    std::vector<int> xs, zs;
-    for (int x = x0; x < x1; x += step)
-        xs.push_back(x);
-    xs.push_back(x1);
-    for (int z = z0; z < z1; z += step)
-        zs.push_back(z);
-    zs.push_back(z1);
+    const Lattice lattice(x0, z0, x1, z1, step);
+    const SampleLook s = lookOfSamples(g, look, seed, layout, lattice);
+    const std::vector<int>&xs = lattice.xs, &zs = lattice.zs;
     const int w = static_cast<int>(xs.size()), d = static_cast<int>(zs.size());
     std::vector<Vec3> pos, nor;
     std::vector<Color> col;
@@ -98,18 +113,20 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
     col.reserve(count);
     uv.reserve(count);
     uv2.reserve(count);
-    auto vertex = [&](int x, int z, float drop) {
-        const int i = z * n + x;
-        pos.push_back({x * g.cellSize, g.heights[i] - drop, z * g.cellSize});
-        nor.push_back(s.normals[i]);
-        col.push_back(s.colors[i]);
-        uv.push_back(s.uv[i]);
-        uv2.push_back(s.uv2[i]);
+    // Vertex (i, j) of the lattice: sample (xs[i], zs[j]).
+    auto vertex = [&](int i, int j, float drop) {
+        const size_t k = static_cast<size_t>(j) * w + i;
+        const int x = xs[static_cast<size_t>(i)], z = zs[static_cast<size_t>(j)];
+        pos.push_back({x * g.cellSize, g.heights[z * n + x] - drop, z * g.cellSize});
+        nor.push_back(s.normals[k]);
+        col.push_back(s.colors[k]);
+        uv.push_back(s.uv[k]);
+        uv2.push_back(s.uv2[k]);
         return static_cast<uint32_t>(pos.size() - 1);
     };
-    for (int z : zs)
-        for (int x : xs)
-            vertex(x, z, 0);
+    for (int j = 0; j < d; ++j)
+        for (int i = 0; i < w; ++i)
+            vertex(i, j, 0);
     std::vector<uint32_t> tris;
     tris.reserve(static_cast<size_t>(w - 1) * (d - 1) * 6 + (skirt > 0 ? 24 * (w + d) : 0));
     for (int z = 0; z + 1 < d; ++z)
@@ -125,7 +142,7 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
         std::vector<uint32_t> dropped(static_cast<size_t>(w) * d, UINT32_MAX);
         auto below = [&](int i, int j) {
             uint32_t& v = dropped[static_cast<size_t>(j) * w + i];
-            if (v == UINT32_MAX) v = vertex(xs[i], zs[j], skirt);
+            if (v == UINT32_MAX) v = vertex(i, j, skirt);
             return v;
         };
         auto edge = [&](auto cellAt, int count) {
@@ -153,6 +170,24 @@ std::shared_ptr<Mesh> chunkMesh(const GeneratedLocation& g, const SampleLook& s,
     return mesh;
 }
 
+// What the meshes made on demand are made from: the grid and the look, shared by all.
+struct GroundSource {
+    GeneratedLocation grid;
+    BiomeLook look;
+    uint32_t seed;
+    GrainLayout layout;
+};
+
+MeshMaker makerOf(std::shared_ptr<const GroundSource> source, int x0, int z0, int x1, int z1,
+                  int step, float skirt, std::string name) {
+    return [source = std::move(source), x0, z0, x1, z1, step, skirt, name = std::move(name)] {
+        auto mesh = chunkMesh(source->grid, source->look, source->seed, source->layout, x0, z0, x1,
+                              z1, step, skirt, name);
+        mesh->setUploadOnly(true);
+        return mesh;
+    };
+}
+
 } // namespace
 
 GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
@@ -172,11 +207,22 @@ GrainLayout grainLayoutOf(const GeneratedLocation& g, const BiomeLook& look) {
 }
 
 TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& look, uint32_t seed,
-                                 const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup) {
+                                 const GrainLayout& layout, int cellsPerChunk, int chunksPerGroup,
+                                 bool onDemand) {
     TerrainMeshes out;
     const int n = g.resolution;
     if (n < 2) return out;
-    const SampleLook s = lookOfSamples(g, look, seed, layout);
+    std::shared_ptr<const GroundSource> source;
+    if (onDemand) {
+        GeneratedLocation grid;
+        grid.resolution = g.resolution;
+        grid.cellSize = g.cellSize;
+        grid.origin = g.origin;
+        grid.heights = g.heights;
+        grid.materials = g.materials;
+        source =
+            std::make_shared<const GroundSource>(GroundSource{std::move(grid), look, seed, layout});
+    }
     const int cells = n - 1, per = std::max(1, cellsPerChunk);
     const int chunks = (cells + per - 1) / per;
     // The coarsest step a chunk has is what a far group takes over.
@@ -194,26 +240,38 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
             const int x1 = std::min(cells, x0 + per), z1 = std::min(cells, z0 + per);
             const std::string name = "terrain_" + std::to_string(cx) + "_" + std::to_string(cz);
             TerrainChunkMeshes chunk;
-            chunk.full = chunkMesh(g, s, x0, z0, x1, z1, 1, 0, name);
+            chunk.full = chunkMesh(g, look, seed, layout, x0, z0, x1, z1, 1, 0, name);
             const auto& w = chunk.full->uv2();
             chunk.usesFifthGrain =
                 std::any_of(w.begin(), w.end(), [](const Vec2& v) { return v.y > 0; });
+            chunk.fullBounds = chunk.full->bounds();
+            if (source) chunk.makeFull = makerOf(source, x0, z0, x1, z1, 1, 0, name);
             for (int i = 0; i < levels; ++i) {
                 const TerrainLodStep& lod = kTerrainLods[i];
                 // Deep enough to cover the largest height error of the coarser grid.
-                chunk.lods.push_back({chunkMesh(g, s, x0, z0, x1, z1, lod.step, skirtOf(lod.step),
-                                                name + "_lod" + std::to_string(lod.step)),
-                                      lod.distance});
+                const float skirt = skirtOf(lod.step);
+                const std::string lodName = name + "_lod" + std::to_string(lod.step);
+                // The finest of them is drawn only a little farther out than the full mesh.
+                if (source && i == 0) {
+                    chunk.lods.push_back(
+                        {nullptr, lod.distance, false,
+                         makerOf(source, x0, z0, x1, z1, lod.step, skirt, lodName)});
+                    continue;
+                }
+                chunk.lods.push_back(
+                    {chunkMesh(g, look, seed, layout, x0, z0, x1, z1, lod.step, skirt, lodName),
+                     lod.distance});
             }
             if (grouped) {
                 chunk.farGroup = (cz / chunksPerGroup) * groupSide + cx / chunksPerGroup;
                 const size_t gi = static_cast<size_t>(chunk.farGroup);
                 TerrainFarGroup& group = out.farGroups[gi];
-                if (!met[gi]) group.bounds = chunk.full->bounds();
+                if (!met[gi]) group.bounds = chunk.fullBounds;
                 met[gi] = true;
-                group.bounds.encapsulate(chunk.full->bounds());
+                group.bounds.encapsulate(chunk.fullBounds);
                 group.usesFifthGrain = group.usesFifthGrain || chunk.usesFifthGrain;
             }
+            if (source) chunk.full.reset(); // made again when it is wanted
             out.chunks.push_back(std::move(chunk));
         }
     if (!grouped) return out;
@@ -225,7 +283,7 @@ TerrainMeshes buildTerrainMeshes(const GeneratedLocation& g, const BiomeLook& lo
             TerrainFarGroup& group = out.farGroups[static_cast<size_t>(gz) * groupSide + gx];
             const int x0 = gx * side, z0 = gz * side;
             const int x1 = std::min(cells, x0 + side), z1 = std::min(cells, z0 + side);
-            group.mesh = chunkMesh(g, s, x0, z0, x1, z1, farStep, skirtOf(farStep),
+            group.mesh = chunkMesh(g, look, seed, layout, x0, z0, x1, z1, farStep, skirtOf(farStep),
                                    "terrain_far_" + std::to_string(gx) + "_" + std::to_string(gz));
         }
     return out;

@@ -25,7 +25,9 @@ inline constexpr TerrainLodStep kTerrainLods[] = {{2, 70}, {4, 160}, {8, 340}};
 
 // One chunk: the mesh at every sample and its coarser versions, far to farther.
 struct TerrainChunkMeshes {
-    std::shared_ptr<eng::Mesh> full;
+    std::shared_ptr<eng::Mesh> full; // empty when it is made on demand
+    eng::MeshMaker makeFull;         // makes it (upload-only), when it is made on demand
+    eng::Bounds fullBounds;
     std::vector<eng::MeshLod> lods;
     bool usesFifthGrain = false; // some vertex has weight in the layout's fifth slot
     int farGroup = -1;           // the far group that stands in for it at its coarsest
@@ -62,9 +64,12 @@ GrainLayout grainLayoutOf(const GeneratedLocation& location, const BiomeLook& lo
 // between materials, with patches of lighter and darker ground), the texture
 // coordinates the detail weights the terrain material expects: uv channels 1 and 2,
 // uv2 channel 3 and the fifth slot. Squares of `chunksPerGroup` chunks a side hand
-// their coarsest step over to a far group (0: no groups).
+// their coarsest step over to a far group (0: no groups). With `onDemand` the chunks'
+// full meshes and their finest coarser ones are not kept but made when wanted, by
+// `makeFull` and the level's `make` (which share a copy of the grid and the look).
 TerrainMeshes buildTerrainMeshes(const GeneratedLocation& location, const BiomeLook& look,
                                  uint32_t seed, const GrainLayout& layout = {},
-                                 int cellsPerChunk = 32, int chunksPerGroup = 4);
+                                 int cellsPerChunk = 32, int chunksPerGroup = 4,
+                                 bool onDemand = false);
 
 } // namespace offroad

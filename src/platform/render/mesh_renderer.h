@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/bounds.h"
+#include "platform/render/level_demand.h"
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ struct MeshLod {
     // Measured to the renderer's lodBounds instead: pieces that change level together
     // (a group of ground chunks and the one far mesh that stands in for all of them).
     bool byLodBounds = false;
+    // When set, the level is made only while a camera is near (see LevelStreamer):
+    // `mesh` is empty until then, and the next coarser level that is there draws.
+    MeshMaker make{};
+    LevelDemand demand{};
 };
 
 // Draws its object's MeshFilter mesh: submesh i with material i (the last material
@@ -47,8 +52,19 @@ public:
     const Mesh* meshAt(const Mesh& full, float distance, float lodBias) const {
         return meshAt(full, distance, lodBias, distance);
     }
-    const Mesh* meshAt(const Mesh& full, float distance, float lodBias,
-                       float lodBoundsDistance) const;
+    // A level that is not there (made on demand, not built yet) gives way to the next
+    // coarser one that is, or failing that the nearest finer one.
+    const Mesh* meshAt(const Mesh& full, float distance, float lodBias, float lodBoundsDistance,
+                       bool fullResident = true) const;
+    // Level 0 is the MeshFilter's mesh, level i + 1 is lods[i].
+    int levelAt(float distance, float lodBias, float lodBoundsDistance) const;
+    // Levels made on demand that a view at these distances draws now or soon are asked
+    // for, and those it is near are kept (at `time`).
+    void noteDemand(MeshFilter& filter, float distance, float lodBias, float lodBoundsDistance,
+                    float time);
+    // Some level, or the MeshFilter's mesh, is made on demand.
+    bool hasLevelsOnDemand(const MeshFilter& filter) const;
+    LevelDemand meshDemand; // the MeshFilter's mesh, when it is made on demand
 
     static void describe(Fields<MeshRenderer>& f);
 

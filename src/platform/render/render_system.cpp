@@ -106,6 +106,7 @@ void RenderSystem::onRender(Engine& engine) {
         }
         scaled_->setSize(w, h);
     }
+    levels_.step(scene_.renderers, *renderer_, engine_.time().time);
     uploadStaticMeshes();
     // The last frame is shown before this one draws into the screen: its swap waited
     // until this frame's game logic (physics, scripts, reflection captures) had run

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine_system.h"
+#include "platform/render/level_streamer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/renderer.h"
@@ -44,6 +45,8 @@ public:
     QualitySettings& quality() { return quality_; }
     SystemInfo& systemInfo() { return *info_; }
     RenderScene& scene() { return scene_; }
+    // Builds and lets go of the levels of detail made on demand, before each frame's views.
+    LevelStreamer& levels() { return levels_; }
 
     // Renders one camera now into its target (the screen unless it has a target texture).
     void renderCamera(Camera& camera);
@@ -82,6 +85,7 @@ private:
     QualitySettings quality_;
     std::unique_ptr<SystemInfo> info_;
     RenderScene scene_;
+    LevelStreamer levels_;
     // 3D views drawn below the screen's resolution (low quality levels), then scaled up.
     std::shared_ptr<RenderTexture> scaled_;
     bool useScaled_ = false;

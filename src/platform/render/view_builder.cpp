@@ -233,13 +233,6 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         const Mesh& mesh = *mf->mesh;
         Mat4 model = mr->transform().localToWorldMatrix();
         Bounds wb = mesh.bounds().transformed(model);
-        bool inView = frustum.intersects(wb);
-        float radius = wb.extents.magnitude();
-        float dist = distance(wb.center, v.cameraPos);
-        if (inView && radius < kSmallObjectRadius && dist - radius > drawDistance) inView = false;
-        bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
-                     !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
-        if (!inView && !casts) continue;
         // Metres from the camera to the nearest point of the bounds.
         auto nearestDistance = [p = v.cameraPos](const Bounds& b) {
             Vec3 lo = b.min(), hi = b.max();
@@ -247,19 +240,34 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
                 {clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)}, p);
         };
         float nearDist = nearestDistance(wb);
-        if (inView && mr->fogHides && nearDist > fullFog) inView = false;
-        if (!inView && !casts) continue;
         const Bounds lb = mr->lodBounds ? mr->lodBounds->transformed(model) : wb;
         float lbNear = mr->lodBounds ? nearestDistance(lb) : nearDist;
         // A cheap capture (vertex-lit) picks the level by the distance to the middle of
         // the bounds: the large ground pieces around it take a coarser one.
-        float lodDistance = (v.vertexLit ? dist : nearDist) * detailScale;
+        float lodDistance =
+            (v.vertexLit ? distance(wb.center, v.cameraPos) : nearDist) * detailScale;
         float lbDistance = (v.vertexLit ? distance(lb.center, v.cameraPos) : lbNear) * detailScale;
-        const Mesh& drawn = *mr->meshAt(mesh, lodDistance, rq.quality.lodBias, lbDistance);
+        // Levels made on demand are asked for whether or not this view draws them now:
+        // turning round shows them at once.
+        if (mr->hasLevelsOnDemand(*mf))
+            mr->noteDemand(*mf, std::min(lodDistance, nearDist * kCasterLodScale),
+                           rq.quality.lodBias, std::min(lbDistance, lbNear * kCasterLodScale),
+                           rq.time);
+        bool inView = frustum.intersects(wb);
+        float radius = wb.extents.magnitude();
+        float dist = distance(wb.center, v.cameraPos);
+        if (inView && radius < kSmallObjectRadius && dist - radius > drawDistance) inView = false;
+        if (inView && mr->fogHides && nearDist > fullFog) inView = false;
+        bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
+                     !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
+        if (!inView && !casts) continue;
+        const bool fullResident = mf->resident();
+        const Mesh& drawn =
+            *mr->meshAt(mesh, lodDistance, rq.quality.lodBias, lbDistance, fullResident);
         // A shadow shows the outline alone, softened by the map's texels: casters take
         // the detail of a view from farther away.
         const Mesh& caster = *mr->meshAt(mesh, nearDist * kCasterLodScale, rq.quality.lodBias,
-                                         lbNear * kCasterLodScale);
+                                         lbNear * kCasterLodScale, fullResident);
         // Shadows end at the shadow distance: what lies wholly beyond skips the lookups.
         bool inShadowRange = sh.enabled && nearDist < sh.distance;
         Mat4 normal = normalMatrixOf(model);

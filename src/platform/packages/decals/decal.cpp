@@ -59,19 +59,22 @@ std::vector<DecalReceiver> gatherDecalReceivers(Object& root) {
     for (MeshRenderer* r : renderers) {
         MeshFilter* f = r->meshFilter();
         if (!r->enabled() || !f || !f->mesh || r->object().getComponent<Decal>()) continue;
-        const Mesh& mesh = *f->mesh;
-        const Mat4 m = r->object().transform().localToWorldMatrix();
-        DecalReceiver rec;
-        rec.vertices.reserve(mesh.vertices().size());
-        for (Vec3 v : mesh.vertices())
-            rec.vertices.push_back(m.multiplyPoint3x4(v));
-        for (int s = 0; s < mesh.subMeshCount(); ++s)
-            rec.triangles.insert(rec.triangles.end(), mesh.triangles(s).begin(),
-                                 mesh.triangles(s).end());
-        rec.bounds = r->worldBounds();
-        out.push_back(std::move(rec));
+        out.push_back(decalReceiverOf(*f->mesh, r->object().transform().localToWorldMatrix(),
+                                      r->worldBounds()));
     }
     return out;
+}
+
+DecalReceiver decalReceiverOf(const Mesh& mesh, const Mat4& toWorld, const Bounds& worldBounds) {
+    DecalReceiver rec;
+    rec.vertices.reserve(mesh.vertices().size());
+    for (Vec3 v : mesh.vertices())
+        rec.vertices.push_back(toWorld.multiplyPoint3x4(v));
+    for (int s = 0; s < mesh.subMeshCount(); ++s)
+        rec.triangles.insert(rec.triangles.end(), mesh.triangles(s).begin(),
+                             mesh.triangles(s).end());
+    rec.bounds = worldBounds;
+    return rec;
 }
 
 void Decal::describe(Fields<Decal>& f) {
@@ -85,6 +88,17 @@ Mat4 Decal::localToWorldMatrix() const {
     return object().transform().localToWorldMatrix();
 }
 
+Bounds Decal::worldBox() const {
+    const Mat4 toWorld = localToWorldMatrix();
+    Bounds box = Bounds::fromMinMax(toWorld.multiplyPoint3x4({-0.5f, -0.5f, -0.5f}),
+                                    toWorld.multiplyPoint3x4({-0.5f, -0.5f, -0.5f}));
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f})
+                box.encapsulate(toWorld.multiplyPoint3x4({x, y, z}));
+    return box;
+}
+
 int Decal::Project(std::span<const DecalReceiver> receivers) {
     if (!projector) projector = std::make_shared<DecalProjector>(*this);
     DynamicMesh& out = projector->mesh;
@@ -92,12 +106,7 @@ int Decal::Project(std::span<const DecalReceiver> receivers) {
     const Mat4 toWorld = localToWorldMatrix();
     const Mat4 toLocal = toWorld.inverse();
     // The box in world space, to skip what is nowhere near it.
-    Bounds box = Bounds::fromMinMax(toWorld.multiplyPoint3x4({-0.5f, -0.5f, -0.5f}),
-                                    toWorld.multiplyPoint3x4({-0.5f, -0.5f, -0.5f}));
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f})
-                box.encapsulate(toWorld.multiplyPoint3x4({x, y, z}));
+    const Bounds box = worldBox();
     const Vec3 boxLo = box.min(), boxHi = box.max();
     const Vec3 up = toWorld.multiplyVector({0, 1, 0}).normalized();
     const float liftLocal = lift / std::max(toWorld.multiplyVector({0, 1, 0}).magnitude(), 1e-4f);

@@ -50,6 +50,8 @@ struct DecalReceiver {
 };
 // The visible meshes under `root` (its own and its children's, terrain chunks included).
 std::vector<DecalReceiver> gatherDecalReceivers(Object& root);
+// One mesh as a receiver: its triangles taken into the world by `toWorld`.
+DecalReceiver decalReceiverOf(const Mesh& mesh, const Mat4& toWorld, const Bounds& worldBounds);
 
 // A decal: the unit box of its object (x across, y the projection depth, z along,
 // scaled by the object's scale) projected downwards onto what lies in it. Projecting
@@ -67,6 +69,8 @@ public:
     std::shared_ptr<DecalProjector> projector; // none until projected
 
     Mat4 localToWorldMatrix() const;
+    // The box in world space: what a receiver must overlap to take any of it.
+    Bounds worldBox() const;
 
     // Projects onto `receivers` and shows the result; returns the triangles made.
     int Project(std::span<const DecalReceiver> receivers);
