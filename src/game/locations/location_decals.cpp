@@ -6,12 +6,8 @@
 #include "platform/packages/decals/decal.h"
 #include "platform/packages/decals/texture_atlas.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -70,39 +66,6 @@ private:
     const GeneratedLocation& g_;
     Random random_;
 };
-
-bool overlaps(const Bounds& a, const Bounds& b) {
-    Vec3 d = a.center - b.center, e = a.extents + b.extents;
-    return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
-}
-
-// The ground's meshes the decals may land on. A chunk whose full mesh is made on
-// demand is made here, for as long as its receiver is built, when some decal lies on
-// it: the rest are never made at load.
-std::vector<DecalReceiver> receiversUnder(Object& ground, const std::vector<Decal*>& decals) {
-    std::vector<Bounds> boxes;
-    for (const Decal* d : decals)
-        boxes.push_back(d->worldBox());
-    std::vector<MeshRenderer*> renderers;
-    ground.getComponentsInChildren(renderers);
-    std::vector<DecalReceiver> out;
-    for (MeshRenderer* r : renderers) {
-        MeshFilter* f = r->meshFilter();
-        if (!r->enabled() || !f || !f->mesh || r->object().getComponent<Decal>()) continue;
-        const Bounds bounds = r->worldBounds();
-        const Mat4 toWorld = r->object().transform().localToWorldMatrix();
-        if (f->resident()) {
-            out.push_back(decalReceiverOf(*f->mesh, toWorld, bounds));
-            continue;
-        }
-        if (std::none_of(boxes.begin(), boxes.end(),
-                         [&](const Bounds& b) { return overlaps(b, bounds); }))
-            continue;
-        if (std::shared_ptr<Mesh> made = f->maker()())
-            out.push_back(decalReceiverOf(*made, toWorld, bounds));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -164,7 +127,7 @@ std::vector<Decal*> projectLocationDecals(Object& parent, Object& ground,
         }
     }
 
-    const std::vector<DecalReceiver> receivers = receiversUnder(ground, placer.decals);
+    const std::vector<DecalReceiver> receivers = gatherDecalReceivers(ground, placer.decals);
     for (Decal* d : placer.decals)
         d->Project(receivers);
     return placer.decals;

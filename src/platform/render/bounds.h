@@ -31,6 +31,11 @@ struct Bounds {
         return std::fabs(d.x) <= extents.x && std::fabs(d.y) <= extents.y &&
                std::fabs(d.z) <= extents.z;
     }
+    // The boxes share at least a point.
+    bool intersects(const Bounds& b) const {
+        Vec3 d = b.center - center, e = extents + b.extents;
+        return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
+    }
     // The box around this box carried by an affine matrix.
     Bounds transformed(const Mat4& m) const {
         Vec3 c = m.multiplyPoint3x4(center);

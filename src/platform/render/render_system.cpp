@@ -16,6 +16,16 @@
 
 namespace eng {
 
+namespace {
+
+// The screen's alpha is whatever blending left; a picture of it is opaque.
+void makeOpaque(Image& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 255;
+}
+
+} // namespace
+
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Window> window,
                            std::unique_ptr<Renderer> renderer, int qualityLevel)
     : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
@@ -83,7 +93,6 @@ void RenderSystem::presentDueFrame() {
     swapDue_ = false;
     renderer_->presenting();
     window_->swap();
-    presented_ = true;
     renderer_->presented();
 }
 
@@ -212,8 +221,7 @@ bool RenderSystem::renderCameraToCube(Camera& camera, CubeRenderTexture& cube, i
 
 bool RenderSystem::readScreen(Image& out) {
     if (!renderer_->readPixels(RenderTarget{}, out)) return false;
-    for (size_t i = 3; i < out.rgba.size(); i += 4)
-        out.rgba[i] = 255;
+    makeOpaque(out);
     renderer_->bindScreen();
     return true;
 }
@@ -223,7 +231,8 @@ bool RenderSystem::screenshot(const std::string& path) {
         Log::warning("screenshot " + path + ": the null renderer draws no pixels");
         return false;
     }
-    if (presented_ && !window_->isOffscreen()) {
+    // Without a finished frame waiting, the back buffer is stale or being drawn.
+    if (!swapDue_ && !window_->isOffscreen()) {
         pendingShot_ = path;
         return true;
     }
@@ -241,12 +250,9 @@ bool RenderSystem::writeScreen(const std::string& path) {
         if (!renderer_->readRows(RenderTarget{}, top, kBandRows, band) ||
             band.width != screen_.width())
             break;
-        for (int y = 0; y < band.height && png.ok(); ++y) {
-            uint8_t* row = &band.rgba[static_cast<size_t>(y) * band.width * 4];
-            for (int x = 0; x < band.width; ++x)
-                row[x * 4 + 3] = 255;
-            png.row(row);
-        }
+        makeOpaque(band);
+        for (int y = 0; y < band.height && png.ok(); ++y)
+            png.row(&band.rgba[static_cast<size_t>(y) * band.width * 4]);
     }
     renderer_->bindScreen();
     if (!png.finish()) {
@@ -267,7 +273,6 @@ void RenderSystem::onFrameEnd(Engine&) {
     if (window_ && !window_->isOffscreen()) {
         renderer_->submitFrame();
         swapDue_ = true;
-        presented_ = false;
     } else {
         renderer_->endUnpresentedFrame();
         renderer_->presented();

@@ -92,8 +92,7 @@ private:
     bool buildsNullViews_ = true;
     // Swaps the window if a finished frame waits to be shown.
     void presentDueFrame();
-    bool presented_ = true; // the last frame was swapped: the back buffer is stale
-    bool swapDue_ = false;  // the back buffer holds a finished frame not yet shown
+    bool swapDue_ = false; // the back buffer holds a finished frame not yet shown
     std::string pendingShot_;
     // Every view is built here (one at a time: a view is drawn before the hooks after
     // it run), so steady frames allocate no view lists.

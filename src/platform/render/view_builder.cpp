@@ -34,16 +34,16 @@ constexpr float kLodReferencePixels = 720.0f / (2.0f * 0.57735f);
 // (the shaders' fogFactor below 1/510); infinite without fog.
 float fullFogDistance(const LightingSetup& l) {
     constexpr float kLn510 = 6.2344f;
+    constexpr float kNever = std::numeric_limits<float>::infinity();
     switch (l.fogMode) {
     case 1:
-        return l.fogEnd > l.fogStart ? l.fogEnd : std::numeric_limits<float>::infinity();
+        return l.fogEnd > l.fogStart ? l.fogEnd : kNever;
     case 2:
-        return l.fogDensity > 0 ? kLn510 / l.fogDensity : std::numeric_limits<float>::infinity();
+        return l.fogDensity > 0 ? kLn510 / l.fogDensity : kNever;
     case 3:
-        return l.fogDensity > 0 ? std::sqrt(kLn510) / l.fogDensity
-                                : std::numeric_limits<float>::infinity();
+        return l.fogDensity > 0 ? std::sqrt(kLn510) / l.fogDensity : kNever;
     default:
-        return std::numeric_limits<float>::infinity();
+        return kNever;
     }
 }
 
@@ -233,6 +233,16 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
         const Mesh& mesh = *mf->mesh;
         Mat4 model = mr->transform().localToWorldMatrix();
         Bounds wb = mesh.bounds().transformed(model);
+        bool inView = frustum.intersects(wb);
+        float radius = wb.extents.magnitude();
+        float dist = distance(wb.center, v.cameraPos);
+        if (inView && radius < kSmallObjectRadius && dist - radius > drawDistance) inView = false;
+        bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
+                     !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
+        // Levels made on demand are asked for whether or not this view draws them now:
+        // turning round shows them at once.
+        const bool onDemand = mr->hasLevelsOnDemand(*mf);
+        if (!inView && !casts && !onDemand) continue;
         // Metres from the camera to the nearest point of the bounds.
         auto nearestDistance = [p = v.cameraPos](const Bounds& b) {
             Vec3 lo = b.min(), hi = b.max();
@@ -240,26 +250,17 @@ void buildView(const Engine& engine, const ViewRequest& rq, ViewSetup& v) {
                 {clamp(p.x, lo.x, hi.x), clamp(p.y, lo.y, hi.y), clamp(p.z, lo.z, hi.z)}, p);
         };
         float nearDist = nearestDistance(wb);
+        if (inView && mr->fogHides && nearDist > fullFog) inView = false;
         const Bounds lb = mr->lodBounds ? mr->lodBounds->transformed(model) : wb;
         float lbNear = mr->lodBounds ? nearestDistance(lb) : nearDist;
         // A cheap capture (vertex-lit) picks the level by the distance to the middle of
         // the bounds: the large ground pieces around it take a coarser one.
-        float lodDistance =
-            (v.vertexLit ? distance(wb.center, v.cameraPos) : nearDist) * detailScale;
+        float lodDistance = (v.vertexLit ? dist : nearDist) * detailScale;
         float lbDistance = (v.vertexLit ? distance(lb.center, v.cameraPos) : lbNear) * detailScale;
-        // Levels made on demand are asked for whether or not this view draws them now:
-        // turning round shows them at once.
-        if (mr->hasLevelsOnDemand(*mf))
+        if (onDemand)
             mr->noteDemand(*mf, std::min(lodDistance, nearDist * kCasterLodScale),
                            rq.quality.lodBias, std::min(lbDistance, lbNear * kCasterLodScale),
                            rq.time);
-        bool inView = frustum.intersects(wb);
-        float radius = wb.extents.magnitude();
-        float dist = distance(wb.center, v.cameraPos);
-        if (inView && radius < kSmallObjectRadius && dist - radius > drawDistance) inView = false;
-        if (inView && mr->fogHides && nearDist > fullFog) inView = false;
-        bool casts = sh.enabled && mr->castShadows && lightFrustum.intersects(wb) &&
-                     !(radius < kSmallObjectRadius && dist - radius > sh.distance + radius);
         if (!inView && !casts) continue;
         const bool fullResident = mf->resident();
         const Mesh& drawn =

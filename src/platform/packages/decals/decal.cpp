@@ -22,11 +22,6 @@ constexpr const char* kSourceModeNames[] = {"Material", "Atlas"};
 // walls and tree trunks stay clean.
 constexpr float kMinFacing = 0.3f;
 
-bool overlaps(const Bounds& a, const Bounds& b) {
-    Vec3 d = a.center - b.center, e = a.extents + b.extents;
-    return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
-}
-
 // Sutherland–Hodgman: keeps the part of the polygon where p[axis] * sign <= 0.5.
 void clipAgainst(std::vector<Vec3>& poly, std::vector<Vec3>& scratch, int axis, float sign) {
     scratch.clear();
@@ -52,15 +47,27 @@ const DecalRoot& DecalRoot::instance() {
     return root;
 }
 
-std::vector<DecalReceiver> gatherDecalReceivers(Object& root) {
+std::vector<DecalReceiver> gatherDecalReceivers(Object& root, std::span<Decal* const> decals) {
+    std::vector<Bounds> boxes;
+    for (const Decal* d : decals)
+        boxes.push_back(d->worldBox());
     std::vector<DecalReceiver> out;
     std::vector<MeshRenderer*> renderers;
     root.getComponentsInChildren(renderers);
     for (MeshRenderer* r : renderers) {
         MeshFilter* f = r->meshFilter();
         if (!r->enabled() || !f || !f->mesh || r->object().getComponent<Decal>()) continue;
-        out.push_back(decalReceiverOf(*f->mesh, r->object().transform().localToWorldMatrix(),
-                                      r->worldBounds()));
+        const Mat4 toWorld = r->object().transform().localToWorldMatrix();
+        const Bounds bounds = r->worldBounds();
+        if (f->resident()) {
+            out.push_back(decalReceiverOf(*f->mesh, toWorld, bounds));
+            continue;
+        }
+        if (std::none_of(boxes.begin(), boxes.end(),
+                         [&](const Bounds& b) { return b.intersects(bounds); }))
+            continue;
+        if (std::shared_ptr<Mesh> made = f->maker()())
+            out.push_back(decalReceiverOf(*made, toWorld, bounds));
     }
     return out;
 }
@@ -116,7 +123,7 @@ int Decal::Project(std::span<const DecalReceiver> receivers) {
 
     std::vector<Vec3> poly, scratch;
     for (const DecalReceiver& rec : receivers) {
-        if (!overlaps(rec.bounds, box)) continue;
+        if (!rec.bounds.intersects(box)) continue;
         for (size_t t = 0; t + 2 < rec.triangles.size(); t += 3) {
             const Vec3& a = rec.vertices[rec.triangles[t]];
             const Vec3& b = rec.vertices[rec.triangles[t + 1]];

@@ -48,8 +48,11 @@ struct DecalReceiver {
     std::vector<uint32_t> triangles;
     Bounds bounds; // world
 };
+class Decal;
 // The visible meshes under `root` (its own and its children's, terrain chunks included).
-std::vector<DecalReceiver> gatherDecalReceivers(Object& root);
+// A mesh made on demand that is not there now is made for its receiver (and let go with
+// it) when it lies under one of `decals`; the rest of those are never made here.
+std::vector<DecalReceiver> gatherDecalReceivers(Object& root, std::span<Decal* const> decals = {});
 // One mesh as a receiver: its triangles taken into the world by `toWorld`.
 DecalReceiver decalReceiverOf(const Mesh& mesh, const Mat4& toWorld, const Bounds& worldBounds);
 
